@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "player/frm_main.h"
+
+#include "app/error_reporter.h"
+#include "app/lifetime.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "app/strings.h"
+#include "dialogs/dlg_open.h"
+#include "host/swf_player.h"
+#include "platform/twips.h"
+#include "player/main_menu.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+
+#include <cmath>
+
+namespace zv::player {
+namespace {
+
+// Design geometry of the window, in twips.
+constexpr double DESIGN_LEFT = 60;
+constexpr double DESIGN_TOP = 630;
+constexpr double DESIGN_CLIENT_WIDTH = 4335;
+constexpr double DESIGN_CLIENT_HEIGHT = 2895;
+constexpr double HOST_LEFT = 120;
+constexpr double HOST_TOP = 120;
+constexpr double HOST_WIDTH = 4095;
+constexpr double HOST_HEIGHT = 2655;
+
+// The client area: paints the four border lines under the movie host.
+class ClientArea final : public QWidget {
+public:
+    explicit ClientArea(frmMain& window)
+        : QWidget(&window)
+        , m_window(window)
+    {
+        setObjectName(QStringLiteral("clientArea"));
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (const LineShape& line : m_window.Ln) {
+            painter.setPen(QPen(m_window.lineColor(line.color), 1));
+            const auto px = [](double twips, bool horizontal) {
+                return std::floor(horizontal ? platform::twipsToPixelsX(twips) : platform::twipsToPixelsY(twips));
+            };
+            painter.drawLine(QPointF(px(line.x1, true), px(line.y1, false)), QPointF(px(line.x2, true), px(line.y2, false)));
+        }
+    }
+
+private:
+    frmMain& m_window;
+};
+
+} // namespace
+
+frmMain::frmMain(QString commandLine, QWidget* parent)
+    : QMainWindow(parent)
+    , m_commandLine(std::move(commandLine))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(app::appIcon());
+    Ln[0] = {0, 0, 0, 2880, COLOR_BUTTON_SHADOW};
+    Ln[1] = {0, 0, 4320, 0, COLOR_BUTTON_SHADOW};
+    Ln[2] = {4320, 0, 4320, 2880, COLOR_3D_HIGHLIGHT};
+    Ln[3] = {0, 2880, 4320, 2880, COLOR_3D_HIGHLIGHT};
+
+    m_client = new ClientArea(*this);
+    setCentralWidget(m_client);
+    m_swfPlayer = new host::SwfPlayer(m_client);
+    m_swfPlayer->Move(HOST_LEFT, HOST_TOP, HOST_WIDTH, HOST_HEIGHT);
+    m_swfPlayer->clearCallLog();
+    m_swfPlayer->setFSCommandHandler([this](const QString& command, const QString& args) { FSCommand(command, args); });
+
+    buildMenus();
+    move(qRound(platform::twipsToPixelsX(DESIGN_LEFT)), qRound(platform::twipsToPixelsY(DESIGN_TOP)));
+    resize(qRound(platform::twipsToPixelsX(DESIGN_CLIENT_WIDTH)),
+        qRound(platform::twipsToPixelsY(DESIGN_CLIENT_HEIGHT)) + menuBar()->sizeHint().height());
+
+    app::setMainWindowCloser([this] {
+        Unload();
+        return true;
+    });
+}
+
+frmMain::~frmMain()
+{
+    app::setMainWindowCloser({});
+}
+
+void frmMain::buildMenus()
+{
+    for (const MenuItemDef& item : mainMenuItems()) {
+        const QString name = QString::fromLatin1(item.name);
+        QWidget* parentMenu = item.parent ? static_cast<QWidget*>(menu(QString::fromLatin1(item.parent)))
+                                          : static_cast<QWidget*>(menuBar());
+        QAction* action = nullptr;
+        if (hasChildren(item.name)) {
+            auto* sub = new QMenu(parentMenu);
+            sub->setObjectName(name);
+            action = sub->menuAction();
+            parentMenu->addAction(action);
+        } else if (item.textId == SEPARATOR) {
+            action = new QAction(QStringLiteral("-"), parentMenu);
+            action->setSeparator(true);
+            parentMenu->addAction(action);
+        } else {
+            action = new QAction(parentMenu);
+            parentMenu->addAction(action);
+        }
+        action->setObjectName(name);
+        if (item.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+        if (item.checkable) {
+            action->setCheckable(true);
+            action->setChecked(item.initiallyChecked);
+        }
+        if (item.onClick) {
+            const auto onClick = item.onClick;
+            connect(action, &QAction::triggered, this, [this, onClick, action](bool) {
+                // Check marks are set by the commands themselves, not by the click.
+                if (action->isCheckable())
+                    action->setChecked(!action->isChecked());
+                (this->*onClick)();
+            });
+        }
+    }
+}
+
+QAction* frmMain::menuItem(const QString& name) const
+{
+    if (QMenu* m = menu(name))
+        return m->menuAction();
+    return findChild<QAction*>(name);
+}
+
+QMenu* frmMain::menu(const QString& name) const
+{
+    return findChild<QMenu*>(name);
+}
+
+void frmMain::SetMenuCaptions()
+{
+    for (const MenuItemDef& item : mainMenuItems()) {
+        if (item.textId == SEPARATOR)
+            continue;
+        QString caption = app::ResString(item.textId);
+        if (qstrcmp(item.name, "mnuFileExit") == 0)
+            caption += QStringLiteral("\tAlt+F4");
+        else if (qstrcmp(item.name, "mnuPref") == 0)
+            caption.prepend(u'&');
+        menuItem(QString::fromLatin1(item.name))->setText(caption);
+    }
+}
+
+void frmMain::Load()
+{
+    if (!m_commandLine.isEmpty()) {
+        m_swfPlayer->setPlaying(true);
+        m_swfPlayer->setMovie(m_commandLine);
+        m_swfPlayer->setHostVisible(true);
+        openDialog().setAddress(m_commandLine);
+    } else {
+        m_swfPlayer->setHostVisible(false);
+    }
+}
+
+dialogs::dlgOpen& frmMain::openDialog()
+{
+    if (!m_dlgOpen)
+        m_dlgOpen = std::make_unique<dialogs::dlgOpen>(this, *m_swfPlayer);
+    return *m_dlgOpen;
+}
+
+void frmMain::Unload()
+{
+    if (m_shuttingDown)
+        return;
+    m_shuttingDown = true;
+    app::trapFailures("frmMain_Unload", [this] {
+        using app::ReadSetting;
+        using app::WriteSetting;
+        const QString settings = QString::fromLatin1(app::SECTION_SETTINGS);
+        if (app::toNumber(ReadSetting(settings, QStringLiteral("SaveSetOnExit"), QStringLiteral("1"))) != 1)
+            return;
+        WriteSetting(settings, QStringLiteral("Loop"), app::trueFalseText(menuItem(QStringLiteral("mnuCtrlLoop"))->isChecked()));
+        WriteSetting(settings, QStringLiteral("SceneBrd"), QString::number(app::SBrd));
+        if (app::toNumber(ReadSetting(settings, QStringLiteral("SaveWindPos"), QStringLiteral("1"))) == 1) {
+            WriteSetting(settings, QStringLiteral("Left"), app::twipsText(leftTwips()));
+            WriteSetting(settings, QStringLiteral("Top"), app::twipsText(topTwips()));
+        }
+        if (app::toNumber(ReadSetting(settings, QStringLiteral("SaveWindSize"), QStringLiteral("0"))) == 1) {
+            WriteSetting(settings, QStringLiteral("Height"), app::twipsText(outerHeightTwips()));
+            WriteSetting(settings, QStringLiteral("Width"), app::twipsText(outerWidthTwips()));
+        }
+    });
+    hide();
+    app::lifetime().endProgram();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // Closing can't be refused: the shutdown always runs and ends the program.
+    Unload();
+    event->accept();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    if (!isMinimized() && !m_inResize) {
+        m_inResize = true;
+        if (outerHeightTwips() < 2220)
+            setOuterHeightTwips(2220);
+        if (outerWidthTwips() < 3330)
+            setOuterWidthTwips(3330);
+        m_inResize = false;
+        const double w = clientWidthTwips();
+        const double h = clientHeightTwips();
+        m_swfPlayer->Move(20, 20, static_cast<float>(w - 40), static_cast<float>(h - 40));
+        Ln[0].y2 = h - 20;
+        Ln[1].x2 = w - 20;
+        Ln[2].x1 = w - 20;
+        Ln[2].x2 = w - 20;
+        Ln[2].y2 = h - 20;
+        Ln[3].y1 = h - 20;
+        Ln[3].x2 = w - 20;
+        Ln[3].y2 = h - 20;
+        m_client->update();
+    }
+    for (const char* name : {"mnuFile", "mnuView", "mnuCtrl", "mnuHelp"})
+        menuItem(QString::fromLatin1(name))->setVisible(true);
+}
+
+QColor frmMain::lineColor(quint32 value) const
+{
+    if (value & 0x80000000u) {
+        switch (value) {
+        case COLOR_BUTTON_SHADOW: return palette().color(QPalette::Dark);
+        case COLOR_3D_HIGHLIGHT: return palette().color(QPalette::Light);
+        case COLOR_BUTTON_FACE: return palette().color(QPalette::Button);
+        default: return palette().color(QPalette::WindowText);
+        }
+    }
+    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+}
+
+QSize frmMain::frameExtra() const
+{
+    return frameGeometry().size() - size();
+}
+
+double frmMain::leftTwips() const
+{
+    const QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : frameGeometry();
+    return platform::pixelsToTwipsX(r.x());
+}
+
+double frmMain::topTwips() const
+{
+    const QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : frameGeometry();
+    return platform::pixelsToTwipsY(r.y());
+}
+
+double frmMain::outerWidthTwips() const
+{
+    const int w = (isMaximized() || isMinimized()) ? normalGeometry().width() + frameExtra().width()
+                                                   : frameGeometry().width();
+    return platform::pixelsToTwipsX(w);
+}
+
+double frmMain::outerHeightTwips() const
+{
+    const int h = (isMaximized() || isMinimized()) ? normalGeometry().height() + frameExtra().height()
+                                                   : frameGeometry().height();
+    return platform::pixelsToTwipsY(h);
+}
+
+double frmMain::clientWidthTwips() const
+{
+    return platform::pixelsToTwipsX(m_client->width());
+}
+
+double frmMain::clientHeightTwips() const
+{
+    return platform::pixelsToTwipsY(m_client->height());
+}
+
+void frmMain::setLeftTwips(double twips)
+{
+    move(qRound(platform::twipsToPixelsX(twips)), frameGeometry().y());
+}
+
+void frmMain::setTopTwips(double twips)
+{
+    move(frameGeometry().x(), qRound(platform::twipsToPixelsY(twips)));
+}
+
+void frmMain::setOuterWidthTwips(double twips)
+{
+    resize(qMax(1, qRound(platform::twipsToPixelsX(twips)) - frameExtra().width()), height());
+}
+
+void frmMain::setOuterHeightTwips(double twips)
+{
+    resize(width(), qMax(1, qRound(platform::twipsToPixelsY(twips)) - frameExtra().height()));
+}
+
+} // namespace zv::player
