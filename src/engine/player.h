@@ -80,12 +80,16 @@ public:
     /// The loaded movie's header facts (zeroes before load).
     const MovieInfo& info() const;
 
-    /// Advances the virtual clock by ms and runs every frame that became due, only while playing.
+    /// Advances the virtual clock by ms and runs every frame that became due. Frames run even
+    /// when the root timeline is stopped (child clips and scripts go on, as in Flash); only the
+    /// root's playhead waits for play().
     void advance(double ms);
     /// Runs exactly one frame of the whole movie (root timeline moves only while playing).
     void runFrame();
     /// Virtual time since load, in ms (what getTimer() returns).
     double timeMs() const;
+    /// Sets the virtual clock (the headless runner moves it one frame interval per frame).
+    void setTimeMs(double ms);
 
     void play();
     void stop();
@@ -107,7 +111,7 @@ public:
 
     void setQuality(Quality quality);
     Quality quality() const;
-    /// Low -> Medium -> High -> Low (ToggleQuality action and the menu).
+    /// Switches between High and Low, as the ToggleQuality action does.
     void toggleQuality();
     void setDeviceFont(bool deviceFont);
     bool deviceFont() const;

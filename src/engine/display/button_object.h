@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#pragma once
+
+#include "display/display_object.h"
+
+#include <map>
+
+namespace zv::engine {
+
+/// The three drawn states of a button (the hit area is the fourth set of records).
+enum class ButtonState { Up, Over, Down };
+
+/// A DefineButton/DefineButton2 instance: shows the records of its current state.
+class ButtonObject : public DisplayObject {
+public:
+    ButtonObject(const ButtonCharacter* character, PlayerState& state);
+    const ButtonCharacter& button() const { return *static_cast<const ButtonCharacter*>(character()); }
+    ButtonState state() const { return m_state; }
+    /// Switches state and rebuilds the children shown.
+    void setState(ButtonState state, PlayerState& player);
+    /// Children of the current state, by depth.
+    const std::map<int, std::shared_ptr<DisplayObject>>& children() const { return m_children; }
+    /// Children of the hit-test records, by depth (built on demand).
+    const std::map<int, std::shared_ptr<DisplayObject>>& hitChildren(PlayerState& player);
+    bool enabled = true;
+    bool useHandCursor = true;
+
+private:
+    void build(PlayerState& player);
+
+    ButtonState m_state = ButtonState::Up;
+    std::map<int, std::shared_ptr<DisplayObject>> m_children;
+    std::map<int, std::shared_ptr<DisplayObject>> m_hitChildren;
+    bool m_hitBuilt = false;
+};
+
+} // namespace zv::engine

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "display/display_object.h"
+
+#include "display/button_object.h"
+#include "display/edit_text_object.h"
+#include "display/movie_clip.h"
+#include "display/player_state.h"
+#include "stub.h"
+
+namespace zv::engine {
+
+void DisplayObject::applyPlace(const swf::PlaceObject& place)
+{
+    if (place.matrix && !transformedByScript)
+        matrix = *place.matrix;
+    if (place.colorTransform && !transformedByScript)
+        colorTransform = *place.colorTransform;
+    if (place.ratio)
+        ratio = *place.ratio;
+    if (place.name)
+        name = *place.name;
+    if (place.clipDepth)
+        clipDepth = *place.clipDepth;
+    if (place.filters)
+        filters = *place.filters;
+    if (place.blendMode)
+        blendMode = *place.blendMode;
+    if (place.cacheAsBitmap)
+        cacheAsBitmap = *place.cacheAsBitmap;
+    if (place.visible)
+        visible = *place.visible;
+}
+
+MovieClip* DisplayObject::parentClip() const
+{
+    return m_parent && m_parent->kind() == DisplayKind::MovieClip ? static_cast<MovieClip*>(m_parent) : nullptr;
+}
+
+swf::Matrix DisplayObject::worldMatrix() const
+{
+    swf::Matrix m = matrix;
+    for (const DisplayObject* p = m_parent; p; p = p->parent())
+        m = p->matrix * m;
+    return m;
+}
+
+swf::ColorTransform DisplayObject::worldColorTransform() const
+{
+    swf::ColorTransform t = colorTransform;
+    for (const DisplayObject* p = m_parent; p; p = p->parent())
+        t = p->colorTransform * t;
+    return t;
+}
+
+std::string DisplayObject::path() const
+{
+    if (!m_parent)
+        return "_level0";
+    return m_parent->path() + "." + name;
+}
+
+std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerState& state)
+{
+    if (!character)
+        return nullptr;
+    switch (character->kind()) {
+    case CharacterKind::Shape:
+    case CharacterKind::MorphShape:
+    case CharacterKind::Bitmap:
+    case CharacterKind::Text:
+        return std::make_shared<GraphicObject>(character);
+    case CharacterKind::EditText:
+        return std::make_shared<EditTextObject>(static_cast<const EditTextCharacter*>(character));
+    case CharacterKind::Button:
+        return std::make_shared<ButtonObject>(static_cast<const ButtonCharacter*>(character), state);
+    case CharacterKind::Sprite: {
+        auto* sprite = static_cast<const SpriteCharacter*>(character);
+        return std::make_shared<MovieClip>(character, state.library, &sprite->timeline);
+    }
+    case CharacterKind::Video:
+        ENGINE_STUB("DefineVideoStream");
+        return std::make_shared<GraphicObject>(character);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace zv::engine

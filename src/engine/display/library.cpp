@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "display/library.h"
+
+#include "stub.h"
+#include "swf/reader.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zv::engine {
+
+using swf::TagCode;
+
+namespace {
+
+// Sprites cannot legally contain sprites; hostile files try, and we stop following them here.
+constexpr int MAX_NESTING = 4;
+// A hostile header may announce 65535 frames; empty frames beyond the parsed ones are cheap,
+// but we still keep the count sane.
+constexpr size_t MAX_PADDED_FRAMES = 16000;
+
+bool equalsIgnoreCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y));
+           });
+}
+
+uint16_t idOf(std::span<const uint8_t> body)
+{
+    return body.size() >= 2 ? uint16_t(body[0] | (body[1] << 8)) : 0;
+}
+
+} // namespace
+
+int Timeline::frameOfLabel(const std::string& label) const
+{
+    for (const auto& [name, frame] : labels)
+        if (equalsIgnoreCase(name, label))
+            return frame;
+    return 0;
+}
+
+const Character* MovieLibrary::character(uint16_t id) const
+{
+    auto it = m_characters.find(id);
+    return it == m_characters.end() ? nullptr : it->second.get();
+}
+
+const Character* MovieLibrary::exported(const std::string& name) const
+{
+    auto it = m_exports.find(name);
+    if (it != m_exports.end())
+        return character(it->second);
+    for (const auto& [n, id] : m_exports)
+        if (equalsIgnoreCase(n, name))
+            return character(id);
+    return nullptr;
+}
+
+const FontCharacter* MovieLibrary::font(uint16_t id) const
+{
+    const Character* c = character(id);
+    return c && c->kind() == CharacterKind::Font ? static_cast<const FontCharacter*>(c) : nullptr;
+}
+
+const FontCharacter* MovieLibrary::fontByName(const std::string& name, bool bold, bool italic) const
+{
+    const FontCharacter* any = nullptr;
+    for (const auto& [id, c] : m_characters) {
+        if (c->kind() != CharacterKind::Font)
+            continue;
+        auto* f = static_cast<const FontCharacter*>(c.get());
+        if (!equalsIgnoreCase(f->definition.name, name))
+            continue;
+        if (f->definition.bold == bold && f->definition.italic == italic)
+            return f;
+        if (!any)
+            any = f;
+    }
+    return any;
+}
+
+void MovieLibrary::add(std::shared_ptr<Character> c)
+{
+    c->swfVersion = m_swfVersion;
+    // Flash keeps the first definition of an id; later ones are ignored.
+    m_characters.emplace(c->id(), std::move(c));
+}
+
+bool MovieLibrary::define(const swf::Tag& tag, int nesting, const NoticeSink& notice)
+{
+    auto body = tag.body;
+    uint16_t id = idOf(body);
+    auto simple = [&](CharacterKind kind) { add(std::make_shared<Character>(kind, id, tag.code, body)); };
+    switch (tag.tagCode()) {
+    case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3:
+    case TagCode::DefineShape4:
+        simple(CharacterKind::Shape);
+        return true;
+    case TagCode::DefineMorphShape:
+    case TagCode::DefineMorphShape2:
+        simple(CharacterKind::MorphShape);
+        return true;
+    case TagCode::DefineBits:
+    case TagCode::DefineBitsJpeg2:
+    case TagCode::DefineBitsJpeg3:
+    case TagCode::DefineBitsJpeg4:
+    case TagCode::DefineBitsLossless:
+    case TagCode::DefineBitsLossless2:
+        simple(CharacterKind::Bitmap);
+        return true;
+    case TagCode::JpegTables:
+        if (m_jpegTables.empty())
+            m_jpegTables = body;
+        return true;
+    case TagCode::DefineSound:
+        simple(CharacterKind::Sound);
+        return true;
+    case TagCode::DefineVideoStream:
+        simple(CharacterKind::Video);
+        return true;
+    case TagCode::DefineBinaryData:
+        simple(CharacterKind::BinaryData);
+        return true;
+    case TagCode::DefineSprite: {
+        if (nesting >= MAX_NESTING)
+            return true;
+        auto s = std::make_shared<SpriteCharacter>(CharacterKind::Sprite, id, tag.code, body);
+        swf::Reader r(body);
+        r.u16();
+        s->declaredFrameCount = r.u16();
+        readTimeline(r.rest(), s->timeline, nesting + 1, notice);
+        if (s->timeline.frames.size() < std::min<size_t>(s->declaredFrameCount, MAX_PADDED_FRAMES))
+            s->timeline.frames.resize(std::min<size_t>(s->declaredFrameCount, MAX_PADDED_FRAMES));
+        add(std::move(s));
+        return true;
+    }
+    case TagCode::DefineButton:
+    case TagCode::DefineButton2: {
+        auto b = std::make_shared<ButtonCharacter>(CharacterKind::Button, id, tag.code, body);
+        b->definition = swf::readButton(tag.tagCode() == TagCode::DefineButton ? 1 : 2, body);
+        add(std::move(b));
+        return true;
+    }
+    case TagCode::DefineButtonCxform: {
+        auto it = m_characters.find(id);
+        if (it != m_characters.end() && it->second->kind() == CharacterKind::Button) {
+            swf::Reader r(body);
+            r.u16();
+            static_cast<ButtonCharacter*>(it->second.get())->legacyColorTransform = swf::readCxform(r);
+        }
+        return true;
+    }
+    case TagCode::DefineButtonSound: {
+        auto it = m_characters.find(id);
+        if (it != m_characters.end() && it->second->kind() == CharacterKind::Button)
+            static_cast<ButtonCharacter*>(it->second.get())->soundBody = body;
+        return true;
+    }
+    case TagCode::DefineText:
+    case TagCode::DefineText2: {
+        auto t = std::make_shared<TextCharacter>(CharacterKind::Text, id, tag.code, body);
+        t->definition = swf::readText(tag.tagCode() == TagCode::DefineText ? 1 : 2, body);
+        add(std::move(t));
+        return true;
+    }
+    case TagCode::DefineEditText: {
+        auto e = std::make_shared<EditTextCharacter>(CharacterKind::EditText, id, tag.code, body);
+        e->definition = swf::readEditText(body);
+        add(std::move(e));
+        return true;
+    }
+    case TagCode::DefineFont:
+    case TagCode::DefineFont2:
+    case TagCode::DefineFont3: {
+        int version = tag.tagCode() == TagCode::DefineFont ? 1 : tag.tagCode() == TagCode::DefineFont2 ? 2 : 3;
+        auto f = std::make_shared<FontCharacter>(CharacterKind::Font, id, tag.code, body);
+        f->definition = swf::readFont(version, body);
+        add(std::move(f));
+        return true;
+    }
+    case TagCode::DefineFontInfo:
+    case TagCode::DefineFontInfo2:
+    case TagCode::DefineFontAlignZones: {
+        auto it = m_characters.find(id);
+        if (it == m_characters.end() || it->second->kind() != CharacterKind::Font)
+            return true;
+        auto& def = static_cast<FontCharacter*>(it->second.get())->definition;
+        if (tag.tagCode() == TagCode::DefineFontAlignZones)
+            swf::applyAlignZones(def, body);
+        else
+            swf::applyFontInfo(def, tag.tagCode() == TagCode::DefineFontInfo ? 1 : 2, body);
+        return true;
+    }
+    case TagCode::DefineFontName:
+    case TagCode::CsmTextSettings:
+    case TagCode::DefineScalingGrid:
+        return true;
+    case TagCode::DefineFont4:
+        ENGINE_STUB("DefineFont4");
+        return true;
+    case TagCode::ExportAssets:
+        for (auto& [cid, name] : swf::readExportAssets(body))
+            m_exports.emplace(name, cid);
+        return true;
+    case TagCode::ImportAssets:
+    case TagCode::ImportAssets2:
+        // Importing needs the other movie loaded; the loader will resolve these.
+        ENGINE_STUB("ImportAssets");
+        return true;
+    case TagCode::FileAttributes:
+        fileAttributes = swf::readFileAttributes(body);
+        if (fileAttributes->actionScript3 && notice)
+            notice("ActionScript 3 scripts do not run");
+        return true;
+    case TagCode::SetBackgroundColor:
+        if (!backgroundColor) {
+            swf::Reader r(body);
+            backgroundColor = swf::readRgb(r);
+        }
+        return true;
+    case TagCode::Protect:
+    case TagCode::EnableDebugger:
+    case TagCode::EnableDebugger2:
+    case TagCode::Metadata:
+    case TagCode::ProductInfo:
+    case TagCode::DebugId:
+    case TagCode::ScriptLimits:
+    case TagCode::EnableTelemetry:
+    case TagCode::SymbolClass:
+    case TagCode::DoAbc:
+    case TagCode::DoAbc1:
+    case TagCode::DefineSceneAndFrameLabelData:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MovieLibrary::readTimeline(std::span<const uint8_t> tags, Timeline& timeline, int nesting,
+                                const NoticeSink& notice)
+{
+    swf::TagReader reader(tags);
+    Frame current;
+    while (auto tag = reader.next()) {
+        switch (tag->tagCode()) {
+        case TagCode::ShowFrame:
+            timeline.frames.push_back(std::move(current));
+            current = {};
+            break;
+        case TagCode::FrameLabel: {
+            swf::Reader r(tag->body);
+            timeline.labels.emplace_back(r.string(), int(timeline.frames.size()) + 1);
+            break;
+        }
+        case TagCode::PlaceObject:
+        case TagCode::PlaceObject2:
+        case TagCode::PlaceObject3:
+        case TagCode::RemoveObject:
+        case TagCode::RemoveObject2:
+        case TagCode::DoAction:
+        case TagCode::DoInitAction:
+        case TagCode::StartSound:
+        case TagCode::StartSound2:
+        case TagCode::SoundStreamHead:
+        case TagCode::SoundStreamHead2:
+        case TagCode::SoundStreamBlock:
+        case TagCode::VideoFrame:
+            current.tags.push_back({tag->code, tag->body});
+            break;
+        case TagCode::SetBackgroundColor:
+            // Only the root timeline sets the stage colour.
+            if (nesting == 0)
+                define(*tag, nesting, notice);
+            break;
+        default:
+            define(*tag, nesting, notice);
+            break;
+        }
+    }
+    // Tags after the last ShowFrame still belong to a frame that is shown.
+    if (!current.tags.empty())
+        timeline.frames.push_back(std::move(current));
+}
+
+} // namespace zv::engine

@@ -1,0 +1,410 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "display/movie_clip.h"
+
+#include "display/player_state.h"
+#include "stub.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zv::engine {
+
+using swf::TagCode;
+
+namespace {
+
+// The net effect of a run of frames on one depth, used by goto.
+struct NetPlace {
+    swf::PlaceObject place;
+    int frame = 0;
+    bool isNew = false;   ///< a PlaceObject that creates an object
+    bool removed = false; ///< the object at this depth before the run is removed
+};
+
+template <typename T> void mergeField(std::optional<T>& dst, const std::optional<T>& src)
+{
+    if (src)
+        dst = src;
+}
+
+void mergePlace(swf::PlaceObject& dst, const swf::PlaceObject& src)
+{
+    mergeField(dst.characterId, src.characterId);
+    mergeField(dst.matrix, src.matrix);
+    mergeField(dst.colorTransform, src.colorTransform);
+    mergeField(dst.ratio, src.ratio);
+    mergeField(dst.name, src.name);
+    mergeField(dst.clipDepth, src.clipDepth);
+    mergeField(dst.filters, src.filters);
+    mergeField(dst.blendMode, src.blendMode);
+    mergeField(dst.cacheAsBitmap, src.cacheAsBitmap);
+    mergeField(dst.visible, src.visible);
+}
+
+int placeVersion(uint16_t code)
+{
+    switch (TagCode(code)) {
+    case TagCode::PlaceObject: return 1;
+    case TagCode::PlaceObject2: return 2;
+    case TagCode::PlaceObject3: return 3;
+    default: return 0;
+    }
+}
+
+bool sameName(const std::string& a, const std::string& b, bool caseSensitive)
+{
+    if (caseSensitive)
+        return a == b;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y));
+           });
+}
+
+} // namespace
+
+MovieClip::MovieClip(const Character* character, std::shared_ptr<const MovieLibrary> library, const Timeline* timeline)
+    : DisplayObject(DisplayKind::MovieClip, character), m_library(std::move(library)), m_timeline(timeline)
+{
+}
+
+void MovieClip::enterFirstFrame(PlayerState& state)
+{
+    if (m_currentFrame != 0)
+        return;
+    m_currentFrame = 1;
+    m_enteredTick = state.tickNumber;
+    if (frameCount() >= 1)
+        runFrameTags(state, 1, true);
+}
+
+void MovieClip::tick(PlayerState& state, bool isRoot)
+{
+    // A clip placed during this tick already showed its first frame.
+    if (m_currentFrame != 0 && m_enteredTick == state.tickNumber)
+        return;
+    if (m_currentFrame == 0) {
+        enterFirstFrame(state);
+    } else if (m_playing) {
+        int total = frameCount();
+        if (m_currentFrame < total) {
+            ++m_currentFrame;
+            runFrameTags(state, m_currentFrame, true);
+        } else if (total > 1) {
+            if (isRoot && !state.options.loop)
+                m_playing = false;
+            else
+                gotoFrame(state, 1);
+        }
+    }
+    if (clipEventMask & ClipEventEnterFrame)
+        state.queueAction(*this, {}, ClipEventEnterFrame);
+
+    std::vector<std::shared_ptr<DisplayObject>> kids;
+    kids.reserve(m_children.size());
+    for (auto& [d, c] : m_children)
+        kids.push_back(c);
+    for (auto& c : kids) {
+        if (c->removed)
+            continue;
+        if (c->kind() == DisplayKind::MovieClip)
+            static_cast<MovieClip&>(*c).tick(state, false);
+        else if (c->kind() == DisplayKind::Button)
+            for (auto& [d, b] : static_cast<ButtonObject&>(*c).children())
+                if (b->kind() == DisplayKind::MovieClip)
+                    static_cast<MovieClip&>(*b).tick(state, false);
+    }
+}
+
+void MovieClip::runFrameTags(PlayerState& state, int frame, bool queueActions)
+{
+    if (!m_timeline || frame < 1 || frame > frameCount())
+        return;
+    int swfVersion = m_library->swfVersion();
+    for (const auto& tag : m_timeline->frames[size_t(frame - 1)].tags) {
+        if (removed)
+            return;
+        switch (TagCode(tag.code)) {
+        case TagCode::PlaceObject:
+        case TagCode::PlaceObject2:
+        case TagCode::PlaceObject3:
+            placeObject(state, swf::readPlaceObject(placeVersion(tag.code), tag.body, swfVersion), frame);
+            break;
+        case TagCode::RemoveObject:
+        case TagCode::RemoveObject2:
+            removeChild(swf::readRemoveObject(tag.code == uint16_t(TagCode::RemoveObject) ? 1 : 2, tag.body).depth,
+                        state);
+            break;
+        case TagCode::DoAction:
+            if (queueActions)
+                state.queueAction(*this, tag.body);
+            break;
+        case TagCode::DoInitAction:
+            state.runInitAction(*this, tag.body);
+            break;
+        case TagCode::StartSound:
+        case TagCode::StartSound2:
+        case TagCode::SoundStreamHead:
+        case TagCode::SoundStreamHead2:
+        case TagCode::SoundStreamBlock:
+            ENGINE_STUB("sound playback");
+            break;
+        case TagCode::VideoFrame:
+            ENGINE_STUB("video playback");
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, int frame)
+{
+    if (place.move) {
+        DisplayObject* child = childAt(place.depth);
+        if (!child)
+            return;
+        // A move that names another character swaps what a shape-like object shows.
+        if (place.characterId && *place.characterId != child->characterId() &&
+            child->kind() == DisplayKind::Graphic) {
+            const Character* c = m_library->character(*place.characterId);
+            auto replacement = instantiate(c, state);
+            if (replacement && replacement->kind() == DisplayKind::Graphic) {
+                auto old = m_children[place.depth];
+                replacement->depth = old->depth;
+                replacement->name = old->name;
+                replacement->matrix = old->matrix;
+                replacement->colorTransform = old->colorTransform;
+                replacement->ratio = old->ratio;
+                replacement->clipDepth = old->clipDepth;
+                replacement->placeFrame = old->placeFrame;
+                replacement->setParent(this);
+                old->removed = true;
+                old->setParent(nullptr);
+                m_children[place.depth] = replacement;
+                child = replacement.get();
+            }
+        }
+        child->applyPlace(place);
+        return;
+    }
+    if (!place.characterId)
+        return;
+    const Character* c = m_library->character(*place.characterId);
+    auto obj = instantiate(c, state);
+    if (!obj)
+        return;
+    obj->depth = place.depth;
+    obj->placeFrame = frame;
+    obj->applyPlace(place);
+    obj->clipActions = place.clipActions;
+    obj->clipEventMask = place.allClipEvents;
+    if (obj->clipEventMask == 0)
+        for (const auto& a : place.clipActions)
+            obj->clipEventMask |= a.events;
+    if (obj->name.empty())
+        obj->name = state.nextInstanceName();
+    addChild(obj, state);
+    if (obj->kind() == DisplayKind::MovieClip) {
+        static_cast<MovieClip&>(*obj).enterFirstFrame(state);
+        if (obj->clipEventMask & ClipEventLoad)
+            state.queueAction(*obj, {}, ClipEventLoad);
+    }
+}
+
+void MovieClip::gotoFrame(PlayerState& state, int frame)
+{
+    int total = frameCount();
+    if (total == 0)
+        return;
+    frame = std::clamp(frame, 1, total);
+    if (frame == m_currentFrame)
+        return;
+    if (frame < m_currentFrame)
+        rebuildTo(state, frame);
+    else
+        advanceTo(state, frame);
+    m_currentFrame = frame;
+    // Only the target frame's actions run; the frames passed over run none.
+    for (const auto& tag : m_timeline->frames[size_t(frame - 1)].tags)
+        if (TagCode(tag.code) == TagCode::DoAction)
+            state.queueAction(*this, tag.body);
+}
+
+void MovieClip::nextFrame(PlayerState& state)
+{
+    if (m_currentFrame < frameCount())
+        gotoFrame(state, m_currentFrame + 1);
+    m_playing = false;
+}
+
+void MovieClip::prevFrame(PlayerState& state)
+{
+    if (m_currentFrame > 1)
+        gotoFrame(state, m_currentFrame - 1);
+    m_playing = false;
+}
+
+// Going back, Flash rebuilds the list from frame 1: timeline objects placed by the very same
+// PlaceObject as the target frame's are kept (with the target's properties), the rest go.
+void MovieClip::rebuildTo(PlayerState& state, int frame)
+{
+    std::map<int, NetPlace> net;
+    int swfVersion = m_library->swfVersion();
+    for (int f = 1; f <= frame; ++f) {
+        for (const auto& tag : m_timeline->frames[size_t(f - 1)].tags) {
+            if (int v = placeVersion(tag.code)) {
+                auto p = swf::readPlaceObject(v, tag.body, swfVersion);
+                if (!p.move) {
+                    if (p.characterId)
+                        net[p.depth] = {p, f, true, false};
+                } else if (auto it = net.find(p.depth); it != net.end()) {
+                    mergePlace(it->second.place, p);
+                }
+            } else if (tag.code == uint16_t(TagCode::RemoveObject) || tag.code == uint16_t(TagCode::RemoveObject2)) {
+                net.erase(swf::readRemoveObject(tag.code == uint16_t(TagCode::RemoveObject) ? 1 : 2, tag.body).depth);
+            } else if (tag.code == uint16_t(TagCode::DoInitAction) && f < frame) {
+                state.runInitAction(*this, tag.body);
+            }
+        }
+    }
+    std::vector<int> depths;
+    for (auto& [d, c] : m_children)
+        if (d < SCRIPT_DEPTH_OFFSET && !c->placedByScript)
+            depths.push_back(d);
+    for (int d : depths) {
+        auto child = m_children[d];
+        auto it = net.find(d);
+        bool keep = it != net.end() && it->second.place.characterId == child->characterId() &&
+                    it->second.frame == child->placeFrame;
+        if (!keep) {
+            removeChild(d, state);
+            continue;
+        }
+        const auto& p = it->second.place;
+        if (!child->transformedByScript) {
+            child->matrix = p.matrix.value_or(swf::Matrix{});
+            child->colorTransform = p.colorTransform.value_or(swf::ColorTransform{});
+        }
+        child->ratio = p.ratio.value_or(0);
+        child->clipDepth = p.clipDepth.value_or(0);
+        if (p.filters)
+            child->filters = *p.filters;
+        if (p.blendMode)
+            child->blendMode = *p.blendMode;
+        net.erase(it);
+    }
+    for (auto& [d, n] : net) {
+        n.place.move = false;
+        placeObject(state, n.place, n.frame);
+    }
+    // Tags of the target frame other than placements (init actions) run as the frame is entered.
+    for (const auto& tag : m_timeline->frames[size_t(frame - 1)].tags)
+        if (tag.code == uint16_t(TagCode::DoInitAction))
+            state.runInitAction(*this, tag.body);
+}
+
+// Going forward, the frames in between are folded into one change per depth and applied.
+void MovieClip::advanceTo(PlayerState& state, int frame)
+{
+    std::map<int, NetPlace> net;
+    int swfVersion = m_library->swfVersion();
+    for (int f = m_currentFrame + 1; f <= frame; ++f) {
+        for (const auto& tag : m_timeline->frames[size_t(f - 1)].tags) {
+            if (int v = placeVersion(tag.code)) {
+                auto p = swf::readPlaceObject(v, tag.body, swfVersion);
+                auto it = net.find(p.depth);
+                if (!p.move) {
+                    if (!p.characterId)
+                        continue;
+                    bool removedBefore = it != net.end() && (it->second.removed || it->second.isNew);
+                    net[p.depth] = {p, f, true, removedBefore};
+                } else if (it != net.end()) {
+                    if (it->second.isNew || !it->second.removed)
+                        mergePlace(it->second.place, p);
+                } else {
+                    net[p.depth] = {p, f, false, false};
+                }
+            } else if (tag.code == uint16_t(TagCode::RemoveObject) || tag.code == uint16_t(TagCode::RemoveObject2)) {
+                int d = swf::readRemoveObject(tag.code == uint16_t(TagCode::RemoveObject) ? 1 : 2, tag.body).depth;
+                net[d] = NetPlace{{}, f, false, true};
+            } else if (tag.code == uint16_t(TagCode::DoInitAction)) {
+                state.runInitAction(*this, tag.body);
+            }
+        }
+    }
+    for (auto& [d, n] : net) {
+        if (n.removed)
+            removeChild(d, state);
+        if (n.isNew) {
+            n.place.move = false;
+            placeObject(state, n.place, n.frame);
+        } else if (!n.removed) {
+            n.place.move = true;
+            placeObject(state, n.place, n.frame);
+        }
+    }
+}
+
+DisplayObject* MovieClip::childAt(int depth) const
+{
+    auto it = m_children.find(depth);
+    return it == m_children.end() ? nullptr : it->second.get();
+}
+
+DisplayObject* MovieClip::childByName(const std::string& name, bool caseSensitive) const
+{
+    for (const auto& [d, c] : m_children)
+        if (sameName(c->name, name, caseSensitive))
+            return c.get();
+    return nullptr;
+}
+
+void MovieClip::addChild(std::shared_ptr<DisplayObject> child, PlayerState& state)
+{
+    if (!child)
+        return;
+    if (m_children.count(child->depth))
+        removeChild(child->depth, state);
+    child->setParent(this);
+    child->removed = false;
+    m_children[child->depth] = std::move(child);
+}
+
+bool MovieClip::removeChild(int depth, PlayerState& state)
+{
+    auto it = m_children.find(depth);
+    if (it == m_children.end())
+        return false;
+    auto child = it->second;
+    m_children.erase(it);
+    state.objectRemoved(*child);
+    child->setParent(nullptr);
+    return true;
+}
+
+void MovieClip::swapChildren(int depthA, int depthB)
+{
+    if (depthA == depthB)
+        return;
+    auto a = m_children.extract(depthA);
+    auto b = m_children.extract(depthB);
+    if (!a.empty()) {
+        a.key() = depthB;
+        a.mapped()->depth = depthB;
+        m_children.insert(std::move(a));
+    }
+    if (!b.empty()) {
+        b.key() = depthA;
+        b.mapped()->depth = depthA;
+        m_children.insert(std::move(b));
+    }
+}
+
+void MovieClip::clear(PlayerState& state)
+{
+    while (!m_children.empty())
+        removeChild(m_children.begin()->first, state);
+}
+
+} // namespace zv::engine

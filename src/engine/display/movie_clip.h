@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#pragma once
+
+#include "display/display_object.h"
+#include "display/button_object.h"
+#include "display/library.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zv::engine {
+
+/// A sprite instance or the root timeline: a display list plus a playhead.
+class MovieClip : public DisplayObject {
+public:
+    /// A clip playing `timeline` (null: no frames, e.g. createEmptyMovieClip) from `library`.
+    MovieClip(const Character* character, std::shared_ptr<const MovieLibrary> library, const Timeline* timeline);
+
+    const MovieLibrary& library() const { return *m_library; }
+    std::shared_ptr<const MovieLibrary> sharedLibrary() const { return m_library; }
+    const Timeline* timeline() const { return m_timeline; }
+
+    /// 1-based; 0 until the first frame ran.
+    int currentFrame() const { return m_currentFrame; }
+    int frameCount() const { return m_timeline ? m_timeline->frameCount() : 0; }
+    /// Frames loaded so far (the whole movie is in memory, so all of them).
+    int framesLoaded() const { return frameCount(); }
+    bool isPlaying() const { return m_playing; }
+    void play() { m_playing = true; }
+    void stop() { m_playing = false; }
+
+    /// Runs the first frame if it has not run (a freshly placed clip shows frame 1 at once).
+    void enterFirstFrame(PlayerState& state);
+    /// One tick: the playhead moves on while playing, then the children tick (depth order).
+    void tick(PlayerState& state, bool isRoot);
+    /// Moves the playhead to `frame` (clamped to 1..frameCount), rebuilding the display list
+    /// as Flash does and queueing only the target frame's actions.
+    void gotoFrame(PlayerState& state, int frame);
+    /// The frame of a label (case-insensitive), or 0.
+    int frameOfLabel(const std::string& label) const { return m_timeline ? m_timeline->frameOfLabel(label) : 0; }
+    void nextFrame(PlayerState& state);
+    void prevFrame(PlayerState& state);
+
+    /// The display list, by depth.
+    const std::map<int, std::shared_ptr<DisplayObject>>& children() const { return m_children; }
+    DisplayObject* childAt(int depth) const;
+    /// First child with this instance name (case-insensitive unless `caseSensitive`).
+    DisplayObject* childByName(const std::string& name, bool caseSensitive = false) const;
+    /// Puts an object on the list at its depth, replacing what was there (scripts use this).
+    void addChild(std::shared_ptr<DisplayObject> child, PlayerState& state);
+    /// Takes the object at `depth` off the list (unload event first). False if none.
+    bool removeChild(int depth, PlayerState& state);
+    /// Moves a child to another depth, swapping with what is there (swapDepths).
+    void swapChildren(int depthA, int depthB);
+    /// Removes every child (recursively unloading).
+    void clear(PlayerState& state);
+
+    /// Set by `SetBackgroundColor` reached on the root timeline.
+    bool isRootClip = false;
+
+private:
+    void runFrameTags(PlayerState& state, int frame, bool queueActions);
+    void placeObject(PlayerState& state, const swf::PlaceObject& place, int frame);
+    void rebuildTo(PlayerState& state, int frame);
+    void advanceTo(PlayerState& state, int frame);
+
+    std::shared_ptr<const MovieLibrary> m_library;
+    const Timeline* m_timeline;
+    int m_currentFrame = 0;
+    bool m_playing = true;
+    uint64_t m_enteredTick = 0;
+    std::map<int, std::shared_ptr<DisplayObject>> m_children;
+};
+
+} // namespace zv::engine

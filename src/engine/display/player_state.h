@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#pragma once
+
+// The Player's internals, shared with display objects and the interpreter.
+
+#include "display/library.h"
+#include "display/movie_clip.h"
+#include "display/script_hooks.h"
+#include "player.h"
+#include "swf/movie.h"
+
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zv::engine {
+
+/// An action block waiting for the end of the frame.
+struct QueuedAction {
+    std::weak_ptr<DisplayObject> target;
+    std::span<const uint8_t> actions;
+    ClipEventFlag event = ClipEventFlag(0); ///< 0 for a DoAction block
+};
+
+class PlayerState {
+public:
+    PlayerState(Player& player, PlayerListener* listener) : player(player), listener(listener ? listener : &nullListener) {}
+
+    /// Queues a DoAction block (or a clip event) to run at the end of the frame.
+    void queueAction(DisplayObject& target, std::span<const uint8_t> actions, ClipEventFlag event = ClipEventFlag(0));
+    /// Runs the queued actions in order (actions may queue more; those run too).
+    void runQueuedActions();
+    /// Runs a DoInitAction once per sprite id.
+    void runInitAction(MovieClip& clip, std::span<const uint8_t> body);
+    /// Called when an object leaves the display list (unload event, interpreter clean-up).
+    void objectRemoved(DisplayObject& object);
+    /// "instanceN" names for unnamed timeline objects.
+    std::string nextInstanceName() { return "instance" + std::to_string(++instanceCounter); }
+    /// The debug player's warning lines go to the trace.
+    void warn(const std::string& text) { listener->onTrace("Warning: " + text); }
+
+    Player& player;
+    PlayerListener nullListener;
+    PlayerListener* listener;
+    std::unique_ptr<ScriptHooks> hooks;
+    std::shared_ptr<MovieLibrary> library;
+    std::unique_ptr<Timeline> rootTimeline;
+    std::shared_ptr<MovieClip> root;
+    MovieInfo info;
+    bool loaded = false;
+    PlayerOptions options;
+    double timeMs = 0;
+    /// Counts ticks (runFrame calls), starting at 1 for the frame run by load().
+    uint64_t tickNumber = 0;
+    double pendingMs = 0;
+    std::vector<QueuedAction> queue;
+    std::set<uint16_t> initActionsDone;
+    int instanceCounter = 0;
+    double mouseX = 0, mouseY = 0;
+    bool mouseIsDown = false;
+    Cursor cursor = Cursor::Arrow;
+};
+
+} // namespace zv::engine

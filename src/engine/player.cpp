@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "player.h"
+
+#include "display/player_state.h"
+#include "stub.h"
+
+#include <algorithm>
+
+namespace zv::engine {
+
+namespace {
+
+// When the host falls far behind (a debugger pause, a slow machine) we drop frames
+// instead of running a long burst.
+constexpr int MAX_FRAMES_PER_ADVANCE = 10;
+constexpr size_t MAX_ROOT_FRAMES = 16000;
+
+} // namespace
+
+Player::Player(PlayerListener* listener, PlayerOptions options) : m_state(std::make_unique<PlayerState>(*this, listener))
+{
+    m_state->options = options;
+}
+
+Player::~Player()
+{
+    if (m_state->root)
+        m_state->root->clear(*m_state);
+}
+
+bool Player::load(std::vector<uint8_t> bytes, std::string url, std::string* error)
+{
+    auto& s = *m_state;
+    auto movie = swf::readMovie(bytes, error);
+    if (!movie)
+        return false;
+    if (s.root)
+        s.root->clear(s);
+    s.queue.clear();
+    s.initActionsDone.clear();
+    s.instanceCounter = 0;
+    s.timeMs = 0;
+    s.pendingMs = 0;
+
+    const auto& h = movie->header;
+    s.library = std::make_shared<MovieLibrary>();
+    s.library->data = movie->data;
+    s.library->setSwfVersion(h.version);
+    s.rootTimeline = std::make_unique<Timeline>();
+    std::vector<std::string> notices;
+    s.library->readTimeline(movie->tags(), *s.rootTimeline, 0,
+                            [&](const std::string& text) { notices.push_back(text); });
+    size_t declared = std::min<size_t>(h.frameCount, MAX_ROOT_FRAMES);
+    if (s.rootTimeline->frames.size() < declared)
+        s.rootTimeline->frames.resize(declared);
+    if (s.rootTimeline->frames.empty())
+        s.rootTimeline->frames.resize(1);
+
+    MovieInfo info;
+    info.swfVersion = h.version;
+    info.widthTwips = h.frameSize.xMax - h.frameSize.xMin;
+    info.heightTwips = h.frameSize.yMax - h.frameSize.yMin;
+    info.frameRate = h.frameRate;
+    info.frameCount = s.rootTimeline->frameCount();
+    info.backgroundRgb = s.library->backgroundColor ? s.library->backgroundColor->rgb() : 0xffffff;
+    info.actionScript3 = s.library->fileAttributes && s.library->fileAttributes->actionScript3;
+    info.compressed = h.compression != swf::Compression::None;
+    info.truncated = movie->truncated;
+    info.url = std::move(url);
+    s.info = info;
+
+    s.root = std::make_shared<MovieClip>(nullptr, s.library, s.rootTimeline.get());
+    s.root->isRootClip = true;
+    // The root's origin is the stage's top-left corner, whatever the frame rectangle says.
+    s.root->matrix = swf::Matrix::translate(-h.frameSize.xMin, -h.frameSize.yMin);
+    if (!s.options.startPlaying)
+        s.root->stop();
+    if (!s.hooks)
+        s.hooks = createScriptHooks(*this);
+    s.loaded = true;
+    for (const auto& n : notices)
+        s.listener->onNotice(n);
+
+    s.tickNumber = 1;
+    s.root->enterFirstFrame(s);
+    s.runQueuedActions();
+    s.hooks->frameEnd();
+    return true;
+}
+
+bool Player::isLoaded() const
+{
+    return m_state->loaded;
+}
+
+const MovieInfo& Player::info() const
+{
+    return m_state->info;
+}
+
+void Player::advance(double ms)
+{
+    auto& s = *m_state;
+    if (!s.loaded || !(ms > 0))
+        return;
+    double interval = 1000.0 / (s.info.frameRate > 0 ? s.info.frameRate : 12.0);
+    s.pendingMs += ms;
+    int ran = 0;
+    while (s.pendingMs >= interval) {
+        s.pendingMs -= interval;
+        if (ran++ >= MAX_FRAMES_PER_ADVANCE) {
+            s.pendingMs = 0;
+            break;
+        }
+        s.timeMs += interval;
+        runFrame();
+    }
+}
+
+void Player::runFrame()
+{
+    auto& s = *m_state;
+    if (!s.loaded)
+        return;
+    ++s.tickNumber;
+    s.root->tick(s, true);
+    s.runQueuedActions();
+    s.hooks->frameEnd();
+}
+
+double Player::timeMs() const
+{
+    return m_state->timeMs;
+}
+
+void Player::setTimeMs(double ms)
+{
+    m_state->timeMs = ms;
+}
+
+void Player::play()
+{
+    if (m_state->root)
+        m_state->root->play();
+}
+
+void Player::stop()
+{
+    if (m_state->root)
+        m_state->root->stop();
+}
+
+bool Player::isPlaying() const
+{
+    return m_state->root && m_state->root->isPlaying();
+}
+
+void Player::gotoFrame(int oneBased)
+{
+    auto& s = *m_state;
+    if (!s.root)
+        return;
+    s.root->gotoFrame(s, oneBased);
+    s.runQueuedActions();
+}
+
+void Player::nextFrame()
+{
+    auto& s = *m_state;
+    if (!s.root)
+        return;
+    s.root->nextFrame(s);
+    s.runQueuedActions();
+}
+
+void Player::prevFrame()
+{
+    auto& s = *m_state;
+    if (!s.root)
+        return;
+    s.root->prevFrame(s);
+    s.runQueuedActions();
+}
+
+void Player::rewind()
+{
+    auto& s = *m_state;
+    if (!s.root)
+        return;
+    s.root->gotoFrame(s, 1);
+    s.root->stop();
+    s.runQueuedActions();
+}
+
+int Player::currentFrame() const
+{
+    return m_state->root ? m_state->root->currentFrame() : 0;
+}
+
+int Player::frameCount() const
+{
+    return m_state->root ? m_state->root->frameCount() : 0;
+}
+
+void Player::setLoop(bool loop)
+{
+    m_state->options.loop = loop;
+}
+
+bool Player::loop() const
+{
+    return m_state->options.loop;
+}
+
+void Player::setQuality(Quality quality)
+{
+    m_state->options.quality = quality;
+}
+
+Quality Player::quality() const
+{
+    return m_state->options.quality;
+}
+
+void Player::toggleQuality()
+{
+    // Flash's ToggleQuality switches between high and low.
+    auto& q = m_state->options.quality;
+    q = q == Quality::Low ? Quality::High : Quality::Low;
+}
+
+void Player::setDeviceFont(bool deviceFont)
+{
+    m_state->options.deviceFont = deviceFont;
+}
+
+bool Player::deviceFont() const
+{
+    return m_state->options.deviceFont;
+}
+
+void Player::mouseMove(double x, double y)
+{
+    m_state->mouseX = x;
+    m_state->mouseY = y;
+    ENGINE_STUB("mouse input");
+}
+
+void Player::mouseDown()
+{
+    m_state->mouseIsDown = true;
+    ENGINE_STUB("mouse input");
+}
+
+void Player::mouseUp()
+{
+    m_state->mouseIsDown = false;
+    ENGINE_STUB("mouse input");
+}
+
+void Player::keyDown(int code, uint32_t unicode)
+{
+    (void)code, (void)unicode;
+    ENGINE_STUB("keyboard input");
+}
+
+void Player::keyUp(int code)
+{
+    (void)code;
+    ENGINE_STUB("keyboard input");
+}
+
+Cursor Player::cursor() const
+{
+    return m_state->cursor;
+}
+
+MovieClip* Player::root() const
+{
+    return m_state->root.get();
+}
+
+uint32_t Player::backgroundRgb() const
+{
+    return m_state->info.backgroundRgb;
+}
+
+PlayerListener& Player::listener() const
+{
+    return *m_state->listener;
+}
+
+void Player::setScriptHooks(std::unique_ptr<ScriptHooks> hooks)
+{
+    m_state->hooks = std::move(hooks);
+}
+
+ScriptHooks& Player::scriptHooks() const
+{
+    if (!m_state->hooks)
+        m_state->hooks = std::make_unique<ScriptHooks>();
+    return *m_state->hooks;
+}
+
+PlayerState& Player::state() const
+{
+    return *m_state;
+}
+
+} // namespace zv::engine
