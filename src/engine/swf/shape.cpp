@@ -4,6 +4,7 @@
 
 #include "reader.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace zv::swf {
@@ -366,7 +367,6 @@ std::optional<MorphShape> parseDefineMorphShape(std::span<const uint8_t> body, i
         return std::nullopt;
     }
     ShapeContext ctx{3, true};
-    std::vector<StyleTable> ignored;
     readRecords(r, ctx, m.startRecords, nullptr);
     if (endOffset != 0 && endEdgesAt <= body.size()) {
         Reader e(body.subspan(endEdgesAt));

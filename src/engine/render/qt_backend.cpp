@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "render/qt_backend.h"
+
+#include "render/filters.h"
+#include "render/qt_styles.h"
+#include "render/render_private.h"
+#include "stub.h"
+
+#include <QPaintDevice>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zv::render {
+
+namespace {
+
+Qt::PenCapStyle capOf(swf::CapStyle c)
+{
+    switch (c) {
+    case swf::CapStyle::None: return Qt::FlatCap;
+    case swf::CapStyle::Square: return Qt::SquareCap;
+    default: return Qt::RoundCap;
+    }
+}
+
+Qt::PenJoinStyle joinOf(swf::JoinStyle j)
+{
+    switch (j) {
+    case swf::JoinStyle::Bevel: return Qt::BevelJoin;
+    case swf::JoinStyle::Miter: return Qt::MiterJoin;
+    default: return Qt::RoundJoin;
+    }
+}
+
+double transformScale(const QTransform& x) { return std::sqrt(std::abs(x.m11() * x.m22() - x.m12() * x.m21())); }
+
+QImage* imageOf(QPainter& p)
+{
+    QPaintDevice* d = p.device();
+    return d && d->devType() == QInternal::Image ? static_cast<QImage*>(d) : nullptr;
+}
+
+// Blend modes Qt has no composition mode for, done by hand on premultiplied pixels.
+void blendManually(QImage& dst, const QImage& src, BlendMode mode)
+{
+    const int w = std::min(dst.width(), src.width());
+    const int h = std::min(dst.height(), src.height());
+    for (int y = 0; y < h; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(dst.scanLine(y));
+        const auto* s = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t sp = s[x];
+            const uint32_t sa = sp >> 24;
+            if (sa == 0)
+                continue;
+            const uint32_t dp = d[x];
+            uint32_t out[4];
+            for (int ch = 0; ch < 3; ++ch) {
+                const int shift = 16 - ch * 8;
+                const int dc = int((dp >> shift) & 255);
+                const int sc = int((sp >> shift) & 255);
+                int v = 0;
+                if (mode == BlendMode::Subtract)
+                    v = std::max(0, dc - sc);
+                else // Invert: the background turns to its negative where the layer covers it
+                    v = (dc * int(255 - sa) + (int(dp >> 24) - dc) * int(sa)) / 255;
+                out[ch] = uint32_t(std::clamp(v, 0, 255));
+            }
+            const uint32_t da = dp >> 24;
+            const uint32_t a = mode == BlendMode::Subtract ? std::min<uint32_t>(255, da + sa - da * sa / 255) : da;
+            d[x] = (a << 24) | (std::min(out[0], a) << 16) | (std::min(out[1], a) << 8) | std::min(out[2], a);
+        }
+    }
+}
+
+} // namespace
+
+QtRenderer::QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quality quality)
+    : m_root(painter), m_stageToDevice(stageToDevice), m_quality(quality)
+{
+    m_stageScale = transformScale(stageToDevice);
+    if (QPaintDevice* d = painter.device())
+        m_deviceSize = QSize(d->width(), d->height());
+    m_root.save();
+    setupPainter(m_root);
+}
+
+QtRenderer::~QtRenderer()
+{
+    // Unbalanced pushes (a broken display tree) still reach the screen.
+    while (!m_stack.empty()) {
+        if (m_stack.back().kind == SurfaceKind::Layer)
+            popLayer();
+        else if (m_stack.back().kind == SurfaceKind::MaskContent)
+            popMask();
+        else
+            activateMask();
+    }
+    m_root.restore();
+}
+
+void QtRenderer::setupPainter(QPainter& p) const
+{
+    p.setRenderHint(QPainter::Antialiasing, m_quality != Quality::Low);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setPen(Qt::NoPen);
+}
+
+QPainter& QtRenderer::target() { return m_stack.empty() ? m_root : *m_stack.back().painter; }
+
+QTransform QtRenderer::deviceTransform(const swf::Matrix& m) const
+{
+    return toQt(m) * QTransform::fromScale(0.05, 0.05) * m_stageToDevice;
+}
+
+void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* library, const RenderTransform& t,
+                            const swf::Rgba* solid)
+{
+    const ShapeGeometry& geo = cached.paths();
+    if (geo.groups.empty())
+        return;
+    const QTransform xf = deviceTransform(t.matrix);
+    const double scale = transformScale(xf);
+    if (!(scale > 1e-9) || !std::isfinite(scale))
+        return;
+    // Skip shapes entirely off the surface (strokes can reach past the edges' bounds).
+    if (m_deviceSize.isValid()) {
+        const QRectF dev = xf.mapRect(geo.bounds).adjusted(-64, -64, 64, 64);
+        if (!dev.intersects(QRectF(QPointF(0, 0), QSizeF(m_deviceSize))))
+            return;
+    }
+    QPainter& p = target();
+    p.setTransform(xf);
+    const bool mask = drawingMask();
+    const swf::Shape& shape = cached.shape;
+
+    auto brushFor = [&](const swf::FillStyle& fs) -> QBrush {
+        if (mask)
+            return QBrush(Qt::black);
+        if (solid)
+            return QBrush(transformedColor(*solid, t.color));
+        if (fs.type == swf::FillType::Solid)
+            return QBrush(transformedColor(fs.color, t.color));
+        if (fs.isGradient())
+            return gradientBrush(fs, t.color);
+        if (fs.isBitmap()) {
+            const engine::Character* c = library ? library->character(fs.bitmapId) : nullptr;
+            const Bitmap* bmp = c ? bitmapOf(*c, *library) : nullptr;
+            if (!bmp)
+                return QBrush(Qt::NoBrush);
+            QBrush b(transformedImage(wrapBitmap(*bmp), bmp->serial, t.color));
+            b.setTransform(toQt(fs.bitmapMatrix));
+            return b;
+        }
+        return QBrush(Qt::NoBrush);
+    };
+
+    for (const auto& group : geo.groups) {
+        if (group.table >= shape.styleTables.size())
+            continue;
+        const swf::StyleTable& table = shape.styleTables[group.table];
+        for (const auto& fp : group.fills) {
+            if (fp.style >= table.fills.size())
+                continue;
+            const swf::FillStyle& fs = table.fills[fp.style];
+            QBrush brush = brushFor(fs);
+            if (brush.style() == Qt::NoBrush)
+                continue;
+            const bool smooth = fs.isBitmap() && fs.bitmapSmoothed() && m_quality >= Quality::High;
+            p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+            p.fillPath(fp.path, brush);
+        }
+        for (const auto& sp : group.strokes) {
+            if (sp.style >= table.lines.size())
+                continue;
+            const swf::LineStyle& ls = table.lines[sp.style];
+            QBrush brush = ls.hasFill && !solid ? brushFor(ls.fill) : brushFor(swf::FillStyle{swf::FillType::Solid, ls.color, {}, 0, {}});
+            if (brush.style() == Qt::NoBrush)
+                continue;
+            double devWidth = (ls.noHScale || ls.noVScale) ? ls.width / 20.0 * m_stageScale : ls.width * scale;
+            // Flash draws hairlines and thin strokes one device pixel wide.
+            devWidth = std::max(devWidth, 1.0);
+            QPen pen(brush, devWidth / scale, Qt::SolidLine, capOf(ls.startCap), joinOf(ls.join));
+            if (ls.join == swf::JoinStyle::Miter)
+                pen.setMiterLimit(std::max(1.0, ls.miterLimit));
+            p.strokePath(sp.path, pen);
+        }
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+void QtRenderer::drawShape(const engine::Character& c, const engine::MovieLibrary& library, const RenderTransform& t)
+{
+    if (CachedShape* s = cachedShape(c))
+        paintShape(*s, &library, t);
+}
+
+void QtRenderer::drawMorphShape(const engine::Character& c, uint16_t ratio, const engine::MovieLibrary& library,
+                                const RenderTransform& t)
+{
+    if (CachedShape* s = cachedMorph(c, ratio))
+        paintShape(*s, &library, t);
+}
+
+void QtRenderer::drawDynamicShape(const swf::Shape& shape, const engine::MovieLibrary* library, const RenderTransform& t)
+{
+    // Drawing-API shapes change between frames; building their paths is cheap next to
+    // the scripts that make them.
+    CachedShape tmp;
+    tmp.shape = shape;
+    paintShape(tmp, library, t);
+}
+
+void QtRenderer::drawImage(const QImage& image, const RenderTransform& t, bool smoothing)
+{
+    if (image.isNull())
+        return;
+    QPainter& p = target();
+    const QTransform xf = QTransform::fromScale(20, 20) * deviceTransform(t.matrix);
+    p.setTransform(xf);
+    if (drawingMask()) {
+        p.fillRect(QRectF(0, 0, image.width(), image.height()), Qt::black);
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing && m_quality >= Quality::High);
+    p.drawImage(QPointF(0, 0), image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+void QtRenderer::drawBitmapCharacter(const engine::Character& c, const engine::MovieLibrary& library,
+                                     const RenderTransform& t, bool smoothing)
+{
+    if (const Bitmap* b = bitmapOf(c, library))
+        drawBitmap(*b, t, smoothing);
+}
+
+void QtRenderer::drawBitmap(const Bitmap& bitmap, const RenderTransform& t, bool smoothing)
+{
+    const QImage img = wrapBitmap(bitmap);
+    if (isAlphaOnly(t.color) && t.color.aMult < 1) {
+        QPainter& p = target();
+        p.setOpacity(t.color.aMult);
+        drawImage(img, t, smoothing);
+        p.setOpacity(1);
+        return;
+    }
+    drawImage(transformedImage(img, bitmap.serial, t.color), t, smoothing);
+}
+
+void QtRenderer::drawText(const engine::TextCharacter& text, const engine::MovieLibrary& library,
+                          const RenderTransform& t)
+{
+    const swf::TextDefinition& def = text.definition;
+    for (const swf::TextRecord& rec : def.records) {
+        const engine::FontCharacter* font = library.font(rec.fontId);
+        if (!font)
+            continue;
+        const double scale = rec.height / font->definition.emSquare();
+        double x = rec.x;
+        for (const swf::GlyphEntry& g : rec.glyphs) {
+            if (CachedShape* glyph = cachedGlyph(*font, g.index)) {
+                RenderTransform gt{t.matrix * def.matrix * swf::Matrix{scale, 0, 0, scale, x, rec.y}, t.color};
+                paintShape(*glyph, nullptr, gt, &rec.color);
+            }
+            x += g.advance;
+        }
+    }
+}
+
+void QtRenderer::drawRect(const swf::Rect& rect, swf::Rgba color, const RenderTransform& t)
+{
+    QPainter& p = target();
+    p.setTransform(deviceTransform(t.matrix));
+    const QColor c = drawingMask() ? QColor(Qt::black) : transformedColor(color, t.color);
+    p.fillRect(QRectF(rect.xMin, rect.yMin, rect.width(), rect.height()), c);
+}
+
+void QtRenderer::pushSurface(SurfaceKind kind)
+{
+    Surface s;
+    s.kind = kind;
+    s.image = QImage(m_deviceSize.isValid() ? m_deviceSize : QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    s.image.fill(Qt::transparent);
+    s.painter = std::make_unique<QPainter>(&s.image);
+    setupPainter(*s.painter);
+    m_stack.push_back(std::move(s));
+}
+
+void QtRenderer::pushMask()
+{
+    pushSurface(SurfaceKind::MaskShape);
+    ++m_maskShapes;
+}
+
+void QtRenderer::activateMask()
+{
+    if (m_stack.empty() || m_stack.back().kind != SurfaceKind::MaskShape)
+        return;
+    --m_maskShapes;
+    pushSurface(SurfaceKind::MaskContent);
+}
+
+void QtRenderer::popMask()
+{
+    if (m_stack.size() < 2 || m_stack.back().kind != SurfaceKind::MaskContent)
+        return;
+    Surface content = std::move(m_stack.back());
+    m_stack.pop_back();
+    Surface mask = std::move(m_stack.back());
+    m_stack.pop_back();
+    mask.painter->end();
+    content.painter->resetTransform();
+    content.painter->setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    content.painter->drawImage(0, 0, mask.image);
+    content.painter->end();
+    QPainter& p = target();
+    p.save();
+    p.resetTransform();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(0, 0, content.image);
+    p.restore();
+}
+
+void QtRenderer::pushLayer(BlendMode mode, std::span<const swf::Filter> filters)
+{
+    pushSurface(SurfaceKind::Layer);
+    m_stack.back().mode = mode;
+    m_stack.back().filters.assign(filters.begin(), filters.end());
+}
+
+void QtRenderer::popLayer()
+{
+    if (m_stack.empty() || m_stack.back().kind != SurfaceKind::Layer)
+        return;
+    Surface layer = std::move(m_stack.back());
+    m_stack.pop_back();
+    layer.painter->end();
+    if (!layer.filters.empty() && !drawingMask())
+        applyFilters(layer.image, layer.filters, m_stageScale);
+
+    QPainter& p = target();
+    // Alpha and Erase act on the layer below; without an enclosing layer Flash draws the
+    // object as if its blend mode were Normal.
+    BlendMode mode = layer.mode;
+    const bool inLayer = !m_stack.empty() && m_stack.back().kind == SurfaceKind::Layer;
+    if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && !inLayer)
+        mode = BlendMode::Normal;
+    if (drawingMask())
+        mode = BlendMode::Normal;
+
+    if (mode == BlendMode::Subtract || mode == BlendMode::Invert) {
+        QImage* dst = imageOf(p);
+        if (dst && dst->format() == QImage::Format_ARGB32_Premultiplied) {
+            blendManually(*dst, layer.image, mode);
+            return;
+        }
+        ENGINE_STUB("render.blendOnForeignDevice");
+        mode = BlendMode::Normal;
+    }
+    QPainter::CompositionMode cm = QPainter::CompositionMode_SourceOver;
+    switch (mode) {
+    case BlendMode::Multiply: cm = QPainter::CompositionMode_Multiply; break;
+    case BlendMode::Screen: cm = QPainter::CompositionMode_Screen; break;
+    case BlendMode::Lighten: cm = QPainter::CompositionMode_Lighten; break;
+    case BlendMode::Darken: cm = QPainter::CompositionMode_Darken; break;
+    case BlendMode::Difference: cm = QPainter::CompositionMode_Difference; break;
+    case BlendMode::Add: cm = QPainter::CompositionMode_Plus; break;
+    case BlendMode::Alpha: cm = QPainter::CompositionMode_DestinationIn; break;
+    case BlendMode::Erase: cm = QPainter::CompositionMode_DestinationOut; break;
+    case BlendMode::Overlay: cm = QPainter::CompositionMode_Overlay; break;
+    case BlendMode::HardLight: cm = QPainter::CompositionMode_HardLight; break;
+    default: break;
+    }
+    p.save();
+    p.resetTransform();
+    p.setCompositionMode(cm);
+    p.drawImage(0, 0, layer.image);
+    p.restore();
+}
+
+} // namespace zv::render

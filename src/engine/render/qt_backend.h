@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#pragma once
+
+#include "render/renderer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <memory>
+#include <vector>
+
+namespace zv::render {
+
+struct CachedShape;
+
+/// The QPainter backend: draws into any QPainter (a QImage for the runner, a widget's
+/// backing store in the player). Masks and layers use offscreen images of the device's size.
+class QtRenderer final : public Renderer {
+public:
+    /// `stageToDevice` maps stage pixels (twips / 20) to the painter's device pixels.
+    QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quality quality);
+    ~QtRenderer() override;
+
+    void drawShape(const engine::Character& shape, const engine::MovieLibrary& library,
+                   const RenderTransform& t) override;
+    void drawMorphShape(const engine::Character& morph, uint16_t ratio, const engine::MovieLibrary& library,
+                        const RenderTransform& t) override;
+    void drawDynamicShape(const swf::Shape& shape, const engine::MovieLibrary* library,
+                          const RenderTransform& t) override;
+    void drawBitmapCharacter(const engine::Character& bitmap, const engine::MovieLibrary& library,
+                             const RenderTransform& t, bool smoothing) override;
+    void drawBitmap(const Bitmap& bitmap, const RenderTransform& t, bool smoothing) override;
+    void drawText(const engine::TextCharacter& text, const engine::MovieLibrary& library,
+                  const RenderTransform& t) override;
+    void drawEditText(const EditTextDraw& text, const RenderTransform& t) override;
+    void drawRect(const swf::Rect& rect, swf::Rgba color, const RenderTransform& t) override;
+
+    void pushMask() override;
+    void activateMask() override;
+    void popMask() override;
+    void pushLayer(BlendMode mode, std::span<const swf::Filter> filters) override;
+    void popLayer() override;
+
+    /// Paints cached shape paths (also used for glyphs, with `solid` replacing every fill).
+    void paintShape(CachedShape& shape, const engine::MovieLibrary* library, const RenderTransform& t,
+                    const swf::Rgba* solid = nullptr);
+    /// The painter of the surface being drawn on.
+    QPainter& target();
+    /// Object twips to device pixels.
+    QTransform deviceTransform(const swf::Matrix& m) const;
+    /// Scale of stage pixels to device pixels.
+    double stageScale() const { return m_stageScale; }
+    Quality quality() const { return m_quality; }
+    /// True while drawing a mask's shape: colours don't matter, only coverage.
+    bool drawingMask() const { return m_maskShapes > 0; }
+
+private:
+    enum class SurfaceKind { MaskShape, MaskContent, Layer };
+    struct Surface {
+        SurfaceKind kind;
+        QImage image;
+        std::unique_ptr<QPainter> painter;
+        BlendMode mode = BlendMode::Normal;
+        std::vector<swf::Filter> filters;
+    };
+    void pushSurface(SurfaceKind kind);
+    void setupPainter(QPainter& p) const;
+    void drawImage(const QImage& image, const RenderTransform& t, bool smoothing);
+
+    QPainter& m_root;
+    QTransform m_stageToDevice;
+    double m_stageScale = 1;
+    Quality m_quality;
+    QSize m_deviceSize;
+    std::vector<Surface> m_stack;
+    int m_maskShapes = 0;
+};
+
+} // namespace zv::render

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "render/qt_styles.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <mutex>
+
+namespace zv::render {
+
+namespace {
+
+double toLinear(double c)
+{
+    c /= 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double fromLinear(double c)
+{
+    c = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+    return std::clamp(c * 255.0, 0.0, 255.0);
+}
+
+struct ImageKey {
+    uint64_t serial;
+    swf::ColorTransform cx;
+    bool operator==(const ImageKey&) const = default;
+};
+
+constexpr size_t IMAGE_CACHE_SIZE = 32;
+std::mutex s_imageMutex;
+std::list<std::pair<ImageKey, QImage>> s_images;
+
+} // namespace
+
+QColor transformedColor(swf::Rgba c, const swf::ColorTransform& cx)
+{
+    const swf::Rgba t = cx.isIdentity() ? c : cx.apply(c);
+    return QColor(t.r, t.g, t.b, t.a);
+}
+
+QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& cx)
+{
+    QGradientStops stops;
+    double last = -1;
+    std::vector<std::pair<double, swf::Rgba>> raw;
+    for (const auto& s : g.stops) {
+        double pos = s.ratio / 255.0;
+        // Qt merges stops at one position; Flash draws a hard edge there.
+        if (pos <= last)
+            pos = std::min(1.0, last + 1e-6);
+        last = pos;
+        raw.emplace_back(pos, cx.isIdentity() ? s.color : cx.apply(s.color));
+    }
+    auto qcolor = [](swf::Rgba c) { return QColor(c.r, c.g, c.b, c.a); };
+    if (g.interpolation != swf::InterpolationMode::LinearRgb || raw.size() < 2) {
+        for (const auto& [pos, c] : raw)
+            stops.append({pos, qcolor(c)});
+        return stops;
+    }
+    constexpr int STEPS = 16;
+    for (size_t i = 0; i + 1 < raw.size(); ++i) {
+        const auto& [p0, c0] = raw[i];
+        const auto& [p1, c1] = raw[i + 1];
+        for (int k = 0; k < STEPS; ++k) {
+            const double f = double(k) / STEPS;
+            auto mix = [f](uint8_t a, uint8_t b) { return fromLinear(toLinear(a) + (toLinear(b) - toLinear(a)) * f); };
+            QColor c;
+            c.setRgbF(float(mix(c0.r, c1.r) / 255), float(mix(c0.g, c1.g) / 255), float(mix(c0.b, c1.b) / 255),
+                      float((c0.a + (c1.a - c0.a) * f) / 255));
+            stops.append({p0 + (p1 - p0) * f, c});
+        }
+    }
+    stops.append({raw.back().first, qcolor(raw.back().second)});
+    return stops;
+}
+
+QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx)
+{
+    const swf::Gradient& g = fill.gradient;
+    QGradientStops stops = gradientStops(g, cx);
+    if (stops.isEmpty())
+        return QBrush(Qt::NoBrush);
+    if (stops.size() == 1)
+        return QBrush(stops.front().second);
+    const QGradient::Spread spread = g.spread == swf::SpreadMode::Reflect  ? QGradient::ReflectSpread
+                                     : g.spread == swf::SpreadMode::Repeat ? QGradient::RepeatSpread
+                                                                           : QGradient::PadSpread;
+    constexpr double HALF = 16384.0;
+    QBrush brush;
+    if (fill.type == swf::FillType::LinearGradient) {
+        QLinearGradient lg(-HALF, 0, HALF, 0);
+        lg.setStops(stops);
+        lg.setSpread(spread);
+        brush = QBrush(lg);
+    } else {
+        const double focal = fill.type == swf::FillType::FocalGradient ? std::clamp(g.focalPoint, -0.98, 0.98) : 0.0;
+        QRadialGradient rg(QPointF(0, 0), HALF, QPointF(focal * HALF, 0));
+        rg.setStops(stops);
+        rg.setSpread(spread);
+        brush = QBrush(rg);
+    }
+    brush.setTransform(toQt(g.matrix));
+    return brush;
+}
+
+bool isAlphaOnly(const swf::ColorTransform& cx)
+{
+    return cx.rMult == 1 && cx.gMult == 1 && cx.bMult == 1 && cx.rAdd == 0 && cx.gAdd == 0 && cx.bAdd == 0 &&
+           cx.aAdd == 0 && cx.aMult >= 0 && cx.aMult <= 1;
+}
+
+QImage transformedImage(const QImage& image, uint64_t serial, const swf::ColorTransform& cx)
+{
+    if (cx.isIdentity() || image.isNull())
+        return image;
+    const ImageKey key{serial, cx};
+    if (serial != 0) {
+        std::lock_guard lock(s_imageMutex);
+        for (auto it = s_images.begin(); it != s_images.end(); ++it)
+            if (it->first == key) {
+                s_images.splice(s_images.begin(), s_images, it);
+                return it->second;
+            }
+    }
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Per-channel lookup tables of the straight-alpha transform.
+    uint8_t lut[4][256];
+    const double mult[4] = {cx.rMult, cx.gMult, cx.bMult, cx.aMult};
+    const double add[4] = {cx.rAdd, cx.gAdd, cx.bAdd, cx.aAdd};
+    for (int ch = 0; ch < 4; ++ch)
+        for (int v = 0; v < 256; ++v)
+            lut[ch][v] = uint8_t(std::clamp(std::lround(v * mult[ch] + add[ch]), 0L, 255L));
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            uint32_t r = 0, g = 0, b = 0;
+            if (a) {
+                r = std::min<uint32_t>(255, (((p >> 16) & 255) * 255 + a / 2) / a);
+                g = std::min<uint32_t>(255, (((p >> 8) & 255) * 255 + a / 2) / a);
+                b = std::min<uint32_t>(255, ((p & 255) * 255 + a / 2) / a);
+            }
+            const uint32_t na = lut[3][a];
+            const uint32_t nr = lut[0][r] * na / 255, ng = lut[1][g] * na / 255, nb = lut[2][b] * na / 255;
+            row[x] = (na << 24) | (nr << 16) | (ng << 8) | nb;
+        }
+    }
+    if (serial != 0) {
+        std::lock_guard lock(s_imageMutex);
+        s_images.emplace_front(key, out);
+        if (s_images.size() > IMAGE_CACHE_SIZE)
+            s_images.pop_back();
+    }
+    return out;
+}
+
+} // namespace zv::render

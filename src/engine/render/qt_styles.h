@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#pragma once
+
+// Fill styles, line styles and colour transforms turned into Qt brushes, pens and images.
+
+#include "render/bitmap.h"
+#include "swf/shape.h"
+#include "swf/types.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QGradient>
+#include <QImage>
+#include <QTransform>
+
+namespace zv::render {
+
+/// QTransform with the same six numbers as a MATRIX.
+inline QTransform toQt(const swf::Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
+
+/// A colour after a colour transform.
+QColor transformedColor(swf::Rgba c, const swf::ColorTransform& cx);
+
+/// Gradient stops of a GRADIENT after a colour transform. Equal ratios are nudged apart so
+/// a hard edge stays hard; linear-RGB gradients get extra stops blended in linear light.
+QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& cx);
+
+/// A brush for a gradient fill in shape twips (the gradient square mapped by its matrix).
+QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx);
+
+/// A copy of a premultiplied image with a colour transform applied to every pixel; the
+/// image itself when the transform is the identity. Results are cached per bitmap serial.
+QImage transformedImage(const QImage& image, uint64_t serial, const swf::ColorTransform& cx);
+
+/// True when the colour transform only scales alpha (drawable with painter opacity).
+bool isAlphaOnly(const swf::ColorTransform& cx);
+
+} // namespace zv::render

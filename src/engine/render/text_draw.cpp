@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+// Edit text fields: device fonts through Qt's font system, embedded fonts through their glyph
+// outlines. Both lay out lines the same way: a 2-pixel gutter inside the bounds, margins and
+// indent, word wrap at spaces, then alignment.
+#include "render/qt_backend.h"
+
+#include "render/qt_styles.h"
+#include "render/render_private.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+namespace zv::render {
+
+namespace {
+
+constexpr double GUTTER = 40; // twips
+
+QStringList familiesFor(const std::string& name)
+{
+    if (name == "_sans" || name.empty())
+        return {"Arial", "Liberation Sans", "Nimbus Sans", "DejaVu Sans", "Helvetica"};
+    if (name == "_serif")
+        return {"Times New Roman", "Liberation Serif", "Nimbus Roman", "DejaVu Serif", "Times"};
+    if (name == "_typewriter")
+        return {"Courier New", "Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono", "Courier"};
+    // Unknown device fonts fall back to a serif face, as Flash Player does.
+    return {QString::fromStdString(name), "Times New Roman", "Liberation Serif", "Nimbus Roman", "DejaVu Serif"};
+}
+
+struct Line {
+    QString text;
+    bool firstOfParagraph = true;
+};
+
+// Splits text into paragraphs, then wraps each to `width` (twips) with `advance` measuring.
+std::vector<Line> layoutLines(const QString& text, bool wrap, double width, double indent,
+                              const std::function<double(const QString&)>& advance)
+{
+    std::vector<Line> lines;
+    QString normalized = text;
+    normalized.replace("\r\n", "\n");
+    normalized.replace('\r', '\n');
+    const QStringList paragraphs = normalized.split('\n');
+    for (const QString& para : paragraphs) {
+        if (!wrap || width <= 0) {
+            lines.push_back({para, true});
+            continue;
+        }
+        QString current;
+        bool first = true;
+        int i = 0;
+        while (i < para.size()) {
+            int j = i;
+            while (j < para.size() && para[j] != ' ')
+                ++j;
+            while (j < para.size() && para[j] == ' ')
+                ++j; // trailing spaces stay with their word
+            const QString word = para.mid(i, j - i);
+            const double limit = width - (first ? indent : 0);
+            if (!current.isEmpty() && advance((current + word).trimmed()) > limit) {
+                lines.push_back({current, first});
+                first = false;
+                current.clear();
+            }
+            current += word;
+            i = j;
+        }
+        lines.push_back({current, first});
+    }
+    return lines;
+}
+
+double alignedX(TextAlign align, double left, double width, double lineWidth)
+{
+    switch (align) {
+    case TextAlign::Right: return left + width - lineWidth;
+    case TextAlign::Center: return left + (width - lineWidth) / 2;
+    default: return left;
+    }
+}
+
+} // namespace
+
+void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
+{
+    const QTransform xf = deviceTransform(t.matrix);
+    const QRectF box(e.bounds.xMin, e.bounds.yMin, e.bounds.width(), e.bounds.height());
+    {
+        QPainter& p = target();
+        p.setTransform(xf);
+        if (e.background) {
+            p.fillRect(box, drawingMask() ? QColor(Qt::black) : transformedColor(e.backgroundColor, t.color));
+        }
+        if (e.border) {
+            const double scale = std::sqrt(std::abs(xf.determinant()));
+            QPen pen(drawingMask() ? QColor(Qt::black) : transformedColor(e.borderColor, t.color), scale > 0 ? 1.0 / scale : 20.0);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            // The border runs along the inside of the bounds' last pixel.
+            const double px = scale > 0 ? 1.0 / scale : 20.0;
+            p.drawRect(box.adjusted(px / 2, px / 2, -px / 2, -px / 2));
+            p.setPen(Qt::NoPen);
+        }
+    }
+    if (e.text.empty())
+        return;
+
+    QString text = QString::fromStdString(e.text);
+    if (e.password)
+        text = QString(text.size(), QChar('*'));
+    const double left = e.bounds.xMin + GUTTER + e.leftMargin;
+    const double width = e.bounds.width() - 2 * GUTTER - e.leftMargin - e.rightMargin;
+    const swf::Rgba color = e.color;
+
+    QPainter& p = target();
+    p.save();
+    p.setTransform(xf);
+    p.setClipRect(box, Qt::IntersectClip);
+
+    if (e.font && !e.font->definition.glyphShapes.empty()) {
+        const swf::FontDefinition& fd = e.font->definition;
+        const double scale = e.height / fd.emSquare();
+        std::unordered_map<uint32_t, uint32_t> indexOf;
+        for (uint32_t i = 0; i < fd.codes.size(); ++i)
+            indexOf.emplace(fd.codes[i], i);
+        auto glyphAdvance = [&](uint32_t index) {
+            if (fd.hasLayout && index < fd.advances.size())
+                return fd.advances[index] * scale;
+            return e.height * 0.6;
+        };
+        auto measure = [&](const QString& s) {
+            double w = 0;
+            for (QChar c : s) {
+                auto it = indexOf.find(c.unicode());
+                w += it != indexOf.end() ? glyphAdvance(it->second) : 0;
+            }
+            return w;
+        };
+        const double ascent = fd.hasLayout ? fd.ascent * scale : e.height * 0.9;
+        const double descent = fd.hasLayout ? fd.descent * scale : e.height * 0.1;
+        const double lineHeight = ascent + descent + (fd.hasLayout ? fd.leading * scale : 0) + e.leading;
+        auto lines = layoutLines(text, e.wordWrap && e.multiline, width, e.indent, measure);
+        double y = e.bounds.yMin + GUTTER;
+        for (size_t li = size_t(std::max(0, e.scrollLine)); li < lines.size(); ++li) {
+            const Line& line = lines[li];
+            const double indent = line.firstOfParagraph ? e.indent : 0;
+            double x = alignedX(e.align, left + indent, width - indent, measure(line.text)) - e.hscroll;
+            for (QChar c : line.text) {
+                auto it = indexOf.find(c.unicode());
+                if (it == indexOf.end())
+                    continue;
+                if (CachedShape* g = cachedGlyph(*e.font, it->second)) {
+                    RenderTransform gt{t.matrix * swf::Matrix{scale, 0, 0, scale, x, y + ascent}, t.color};
+                    paintShape(*g, nullptr, gt, &color);
+                    target().setTransform(xf);
+                }
+                x += glyphAdvance(it->second);
+            }
+            y += lineHeight;
+            if (y > e.bounds.yMax)
+                break;
+        }
+        p.restore();
+        return;
+    }
+
+    if (!qGuiApp) {
+        // Device fonts need the font system, which exists only with a GUI application object.
+        p.restore();
+        return;
+    }
+    QFont font;
+    font.setFamilies(familiesFor(e.fontName));
+    font.setPixelSize(std::max(1, int(e.height)));
+    font.setBold(e.bold);
+    font.setItalic(e.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QFontMetricsF fm(font);
+    auto measure = [&](const QString& s) { return fm.horizontalAdvance(s); };
+    auto lines = layoutLines(text, e.wordWrap && e.multiline, width, e.indent, measure);
+    p.setFont(font);
+    p.setPen(drawingMask() ? QColor(Qt::black) : transformedColor(color, t.color));
+    const double lineHeight = fm.ascent() + fm.descent() + e.leading;
+    double y = e.bounds.yMin + GUTTER;
+    for (size_t li = size_t(std::max(0, e.scrollLine)); li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        const double indent = line.firstOfParagraph ? e.indent : 0;
+        const double x = alignedX(e.align, left + indent, width - indent, fm.horizontalAdvance(line.text)) - e.hscroll;
+        p.drawText(QPointF(x, y + fm.ascent()), line.text);
+        y += lineHeight;
+        if (y > e.bounds.yMax)
+            break;
+    }
+    p.restore();
+}
+
+} // namespace zv::render
