@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+// The walk over the display tree: objects in depth order, masks by clip depth and by setMask,
+// layers for blend modes and filters.
+#include "render/qt_render.h"
+
+#include "display/button_object.h"
+#include "display/edit_text_object.h"
+#include "display/movie_clip.h"
+#include "render/qt_backend.h"
+#include "render/stage_walk.h"
+
+#include <vector>
+
+namespace zv::render {
+
+namespace {
+
+// Deep trees come only from hostile or runaway movies; nothing below this is drawn.
+constexpr int MAX_DRAW_DEPTH = 64;
+
+using ChildMap = std::map<int, std::shared_ptr<engine::DisplayObject>>;
+
+class StageWalker {
+public:
+    explicit StageWalker(Renderer& r) : m_r(r) {}
+
+    void drawObject(const engine::DisplayObject& obj, const RenderTransform& parent,
+                    const engine::MovieLibrary* library, bool asMask, int nesting);
+    void drawChildren(const ChildMap& children, const RenderTransform& t, const engine::MovieLibrary* library,
+                      bool asMask, int nesting);
+
+private:
+    void drawGraphic(const engine::DisplayObject& obj, const RenderTransform& t, const engine::MovieLibrary* library);
+    Renderer& m_r;
+};
+
+bool needsLayer(const engine::DisplayObject& obj)
+{
+    const auto mode = obj.blendMode;
+    return !obj.filters.empty() || (mode != swf::BlendMode::Normal && uint8_t(mode) > 1);
+}
+
+void StageWalker::drawGraphic(const engine::DisplayObject& obj, const RenderTransform& t,
+                              const engine::MovieLibrary* library)
+{
+    const engine::Character* c = obj.character();
+    if (!c || !library)
+        return;
+    switch (c->kind()) {
+    case engine::CharacterKind::Shape:
+        m_r.drawShape(*c, *library, t);
+        break;
+    case engine::CharacterKind::MorphShape:
+        m_r.drawMorphShape(*c, obj.ratio, *library, t);
+        break;
+    case engine::CharacterKind::Bitmap:
+        m_r.drawBitmapCharacter(*c, *library, t, false);
+        break;
+    case engine::CharacterKind::Text:
+        m_r.drawText(static_cast<const engine::TextCharacter&>(*c), *library, t);
+        break;
+    default:
+        break;
+    }
+}
+
+void StageWalker::drawObject(const engine::DisplayObject& obj, const RenderTransform& parent,
+                             const engine::MovieLibrary* library, bool asMask, int nesting)
+{
+    if (nesting > MAX_DRAW_DEPTH || obj.removed)
+        return;
+    // Masks are drawn even when invisible; other invisible objects are skipped.
+    if (!asMask && (!obj.visible || obj.isScriptMask))
+        return;
+    const RenderTransform t{parent.matrix * obj.matrix, parent.color * obj.colorTransform};
+
+    // A mask set by setMask() is drawn where it stands on the stage.
+    auto scriptMask = asMask ? nullptr : obj.scriptMask.lock();
+    if (scriptMask && scriptMask->removed)
+        scriptMask = nullptr;
+    if (scriptMask) {
+        m_r.pushMask();
+        RenderTransform maskParent;
+        if (const engine::DisplayObject* mp = scriptMask->parent())
+            maskParent.matrix = mp->worldMatrix();
+        const engine::MovieLibrary* maskLibrary = library;
+        if (const engine::MovieClip* holder = scriptMask->parentClip())
+            maskLibrary = &holder->library();
+        drawObject(*scriptMask, maskParent, maskLibrary, true, nesting + 1);
+        m_r.activateMask();
+    }
+    const bool layer = !asMask && needsLayer(obj);
+    if (layer)
+        m_r.pushLayer(obj.blendMode, obj.filters);
+
+    switch (obj.kind()) {
+    case engine::DisplayKind::Graphic:
+        drawGraphic(obj, t, library);
+        break;
+    case engine::DisplayKind::MovieClip: {
+        const auto& clip = static_cast<const engine::MovieClip&>(obj);
+        drawChildren(clip.children(), t, &clip.library(), asMask, nesting + 1);
+        break;
+    }
+    case engine::DisplayKind::Button: {
+        const auto& button = static_cast<const engine::ButtonObject&>(obj);
+        drawChildren(button.children(), t, library, asMask, nesting + 1);
+        break;
+    }
+    case engine::DisplayKind::EditText:
+        m_r.drawEditText(editTextDraw(static_cast<const engine::EditTextObject&>(obj), library), t);
+        break;
+    }
+
+    if (layer)
+        m_r.popLayer();
+    if (scriptMask)
+        m_r.popMask();
+}
+
+void StageWalker::drawChildren(const ChildMap& children, const RenderTransform& t,
+                               const engine::MovieLibrary* library, bool asMask, int nesting)
+{
+    std::vector<int> openMasks; // clip depths of the masks in force, innermost last
+    for (const auto& [depth, child] : children) {
+        if (!child)
+            continue;
+        while (!openMasks.empty() && depth > openMasks.back()) {
+            m_r.popMask();
+            openMasks.pop_back();
+        }
+        if (child->clipDepth > 0) {
+            // Inside a mask's own drawing a nested mask adds nothing to its shape.
+            if (asMask)
+                continue;
+            m_r.pushMask();
+            drawObject(*child, t, library, true, nesting);
+            m_r.activateMask();
+            openMasks.push_back(child->clipDepth);
+            continue;
+        }
+        drawObject(*child, t, library, asMask, nesting);
+    }
+    while (!openMasks.empty()) {
+        m_r.popMask();
+        openMasks.pop_back();
+    }
+}
+
+} // namespace
+
+void drawDisplayTree(const engine::MovieClip& root, Renderer& renderer)
+{
+    StageWalker walker(renderer);
+    walker.drawObject(root, RenderTransform{}, &root.library(), false, 0);
+}
+
+void drawStage(const engine::Player& player, Renderer& renderer)
+{
+    if (engine::MovieClip* root = player.root())
+        drawDisplayTree(*root, renderer);
+}
+
+void render(const engine::Player& player, QPainter& painter, const QTransform& stageToDevice,
+            const RenderOptions& options)
+{
+    painter.save();
+    if (!options.transparent) {
+        const uint32_t rgb = options.backgroundRgb.value_or(player.backgroundRgb());
+        painter.resetTransform();
+        if (QPaintDevice* d = painter.device())
+            painter.fillRect(QRect(0, 0, d->width(), d->height()), QColor::fromRgb(QRgb(0xff000000u | rgb)));
+    }
+    {
+        QtRenderer renderer(painter, stageToDevice, options.quality);
+        drawStage(player, renderer);
+    }
+    painter.restore();
+}
+
+} // namespace zv::render
