@@ -13,12 +13,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -29,29 +31,19 @@ using app::ResString;
 
 /// Caption of the window, the same in every interface language.
 const char *const EXPORT_CAPTION = "Exort to HTML";
+/// Size of the dialog's text.
+constexpr double DIALOG_FONT_POINTS = 8.0;
+/// The most the layout is spread to make room for long captions.
+constexpr double MAX_LAYOUT_SCALE = 1.75;
 /// Inner area and its place on the screen, in twips.
 constexpr int FORM_LEFT = 2760, FORM_TOP = 3750, FORM_WIDTH = 4830, FORM_HEIGHT = 4710;
 
-QRect twipsRect(int left, int top, int width, int height)
+/// Pixels of a place or size in twips, spread by the layout scale.
+QRect pixelRect(const QRect &twips, double scale)
 {
-    return QRect(qRound(platform::twipsToPixelsX(left)), qRound(platform::twipsToPixelsY(top)),
-                 qRound(platform::twipsToPixelsX(width)), qRound(platform::twipsToPixelsY(height)));
-}
-
-template<typename W>
-W *place(W *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twipsRect(left, top, width, height));
-    return widget;
-}
-
-/// A label placed by its top-left corner; Load sizes it to its caption.
-QLabel *autoSizeLabel(QWidget *parent, int left, int top, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->move(twipsRect(left, top, 0, 0).topLeft());
-    return label;
+    return QRect(qRound(platform::twipsToPixelsX(twips.x()) * scale), qRound(platform::twipsToPixelsY(twips.y()) * scale),
+                 qRound(platform::twipsToPixelsX(twips.width()) * scale),
+                 qRound(platform::twipsToPixelsY(twips.height()) * scale));
 }
 
 template<typename W>
@@ -74,6 +66,20 @@ std::string utf8(const QString &text)
 }
 
 } // namespace
+
+double dialogLayoutScale(const QFont &font)
+{
+    // The twips were laid out for a font whose letters average 90 twips (6 pixels at 96 dpi, the
+    // classic 8-point dialog font); a wider font spreads the whole layout in proportion, never shrinks it.
+    constexpr double LAYOUT_LETTER_WIDTH_TWIPS = 90.0;
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const QFontMetricsF metrics(font);
+    const double letterWidth = metrics.horizontalAdvance(letters) / letters.size();
+    const double designWidth = platform::twipsToPixelsX(LAYOUT_LETTER_WIDTH_TWIPS);
+    if (!(letterWidth > 0) || !(designWidth > 0))
+        return 1.0;
+    return std::clamp(letterWidth / designWidth, 1.0, 2.0);
+}
 
 QString pageNameFromAddress(const QString &address, const QString &untitled)
 {
@@ -107,6 +113,10 @@ dlgExport::dlgExport(QWidget *owner, AddressSource movieAddress, HostSize hostSi
     setObjectName(QStringLiteral("dlgExport"));
     setModal(true);
     setWindowTitle(QString::fromUtf8(EXPORT_CAPTION));
+    // The twips layout was drawn for an 8-point dialog font; larger text would not fit its boxes.
+    QFont small = font();
+    small.setPointSizeF(DIALOG_FONT_POINTS);
+    setFont(small);
 }
 
 dlgExport::~dlgExport() = default;
@@ -121,6 +131,66 @@ void dlgExport::prepare()
 {
     buildControls();
     Load();
+    layOut();
+}
+
+template<typename W>
+W *dlgExport::place(W *widget, int left, int top, int width, int height)
+{
+    m_twips.emplace_back(widget, QRect(left, top, width, height));
+    return widget;
+}
+
+QLabel *dlgExport::label(QWidget *parent, int left, int top, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    // Labels keep the size of their caption; only their corner is placed.
+    m_twips.emplace_back(label, QRect(left, top, 0, 0));
+    return label;
+}
+
+double dlgExport::layoutScale() const
+{
+    double scale = dialogLayoutScale(font());
+    // Spread further where a caption would otherwise be cut off: a check box's own text, and a
+    // label that must end before the box beside it.
+    for (QCheckBox *box : m_form->findChildren<QCheckBox *>()) {
+        const double designed = pixelRect(twipsOf(box), 1.0).width();
+        if (designed > 0)
+            scale = std::max(scale, box->sizeHint().width() / designed);
+    }
+    for (const auto &[label, box] : {std::pair<QLabel *, QWidget *>{lblMovW, txtMW}, {lblMovH, txtMH}}) {
+        const double room = pixelRect(twipsOf(box), 1.0).left() - pixelRect(twipsOf(label), 1.0).left();
+        if (room > 0)
+            scale = std::max(scale, (label->sizeHint().width() + 2) / room);
+    }
+    return std::min(scale, MAX_LAYOUT_SCALE);
+}
+
+QRect dlgExport::twipsOf(const QWidget *widget) const
+{
+    for (const auto &[placed, twips] : m_twips)
+        if (placed == widget)
+            return twips;
+    return {};
+}
+
+void dlgExport::layOut()
+{
+    const double scale = layoutScale();
+    for (const auto &[widget, twips] : m_twips) {
+        const QRect pixels = pixelRect(twips, scale);
+        if (twips.isEmpty())
+            widget->move(pixels.topLeft());
+        else
+            widget->setGeometry(pixels);
+    }
+    const QSize inner = pixelRect(QRect(0, 0, FORM_WIDTH, FORM_HEIGHT), scale).size();
+    m_form->setGeometry(QRect(QPoint(0, 0), inner));
+    setFixedSize(inner);
+    // Not centred over the owner: the inner area opens at a fixed place on the screen.
+    setGeometry(QRect(pixelRect(QRect(FORM_LEFT, FORM_TOP, 0, 0), 1.0).topLeft(), inner));
 }
 
 void dlgExport::buildControls()
@@ -128,28 +198,24 @@ void dlgExport::buildControls()
     // Nothing of an earlier showing survives but MovName and the picker.
     delete m_form;
     m_form = new QWidget(this);
-    const QRect inner = twipsRect(FORM_LEFT, FORM_TOP, FORM_WIDTH, FORM_HEIGHT);
-    m_form->setGeometry(0, 0, inner.width(), inner.height());
-    setFixedSize(inner.size());
-    // Not centred over the owner: the inner area opens at a fixed place on the screen.
-    setGeometry(inner);
+    m_twips.clear();
 
     QWidget *f = m_form;
-    lblURL = autoSizeLabel(f, 120, 120, QStringLiteral("lblURL"));
+    lblURL = label(f, 120, 120, QStringLiteral("lblURL"));
     txtFileName = place(named(new QLineEdit(f), "txtFileName"), 120, 360, 4095, 285);
     cmdBrowse = place(named(new QPushButton(QStringLiteral("..."), f), "cmdBrowse"), 4320, 360, 375, 285);
-    lblCaption = autoSizeLabel(f, 120, 720, QStringLiteral("lblCaption"));
+    lblCaption = label(f, 120, 720, QStringLiteral("lblCaption"));
     txtTitle = place(named(new QLineEdit(f), "txtTitle"), 120, 960, 4575, 285);
 
     fraMovie = place(named(new QGroupBox(f), "fraMovie"), 120, 1320, 1695, 1695);
-    lblMovW = autoSizeLabel(fraMovie, 120, 285, QStringLiteral("lblMovW"));
+    lblMovW = label(fraMovie, 120, 285, QStringLiteral("lblMovW"));
     txtMW = place(named(new QLineEdit(fraMovie), "txtMW"), 840, 240, 735, 285);
     txtMW->setMaxLength(5);
-    lblMovH = autoSizeLabel(fraMovie, 120, 570, QStringLiteral("lblMovH"));
+    lblMovH = label(fraMovie, 120, 570, QStringLiteral("lblMovH"));
     txtMH = place(named(new QLineEdit(fraMovie), "txtMH"), 840, 540, 735, 285);
     chkWinSize = place(named(new QCheckBox(fraMovie), "chkWinSize"), 100, 840, 1500, 255);
     // The background colour label has always been Russian in every language.
-    lblMovBGCol = autoSizeLabel(fraMovie, 120, 1080, QStringLiteral("lblMovBGCol"));
+    lblMovBGCol = label(fraMovie, 120, 1080, QStringLiteral("lblMovBGCol"));
     lblMovBGCol->setText(QStringLiteral("Цвет фона"));
     cmbBGCol = place(named(new QComboBox(fraMovie), "cmbBGCol"), 120, 1320, 1455, 315);
     cmbBGCol->setEditable(true);

@@ -5,14 +5,18 @@
 #include "export_picker.h"
 
 #include <QDialog>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +31,10 @@ QString pageNameFromAddress(const QString &address, const QString &untitled);
 
 /// A name chosen with Browse, ending in ".htm" or ".html" (any case) or given ".htm".
 QString pageNameWithExtension(const QString &name);
+
+/// How much wider than designed the dialog is laid out for font: 1 for the classic 8-point
+/// dialog font, more for wider fonts, so that no caption is cut off.
+double dialogLayoutScale(const QFont &font);
 
 /// File ▸ Export: the options of the HTML page that embeds the current movie. The object lives
 /// for the whole run; each showing builds the controls afresh, and MovName and the picker stay.
@@ -52,6 +60,9 @@ public:
 
     /// Builds the controls afresh and runs Load without showing (exec does this itself).
     void prepare();
+
+    /// How much the twips layout is spread for the dialog font and the captions (1 = as designed).
+    double layoutScale() const;
 
     /// The movie's file name as the last written page names it.
     QString MovName;
@@ -92,6 +103,11 @@ protected:
 private:
     void buildControls();
     void Load();
+    void layOut();
+    template<typename W>
+    W *place(W *widget, int left, int top, int width, int height);
+    QLabel *label(QWidget *parent, int left, int top, const QString &name);
+    QRect twipsOf(const QWidget *widget) const;
     void onWinSizeClicked();
     void onEmbedClicked();
     void onBrowseClicked();
@@ -102,6 +118,8 @@ private:
     ExportPickerFactory m_pickerFactory;
     std::unique_ptr<ExportPicker> m_picker;
     QWidget *m_form = nullptr;
+    /// Every control's place and size in twips (labels: place only), in creation order.
+    std::vector<std::pair<QWidget *, QRect>> m_twips;
 };
 
 } // namespace zv

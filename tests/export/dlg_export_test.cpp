@@ -402,8 +402,11 @@ TEST_F(ExportDialog, CancelWritesNothingAndNextShowingStartsAfresh)
 TEST_F(ExportDialog, ControlsArePlacedFromTwips)
 {
     const auto d = makeDialog();
-    const auto px = [](int twips, bool horizontal) {
-        return qRound(horizontal ? platform::twipsToPixelsX(twips) : platform::twipsToPixelsY(twips));
+    const double scale = d->layoutScale();
+    EXPECT_GE(scale, dialogLayoutScale(d->font()));
+    EXPECT_GE(dialogLayoutScale(d->font()), 1.0);
+    const auto px = [scale](int twips, bool horizontal) {
+        return qRound((horizontal ? platform::twipsToPixelsX(twips) : platform::twipsToPixelsY(twips)) * scale);
     };
     EXPECT_EQ(d->size(), QSize(px(4830, true), px(4710, false)));
     EXPECT_EQ(d->cmdOK->geometry(), QRect(px(2160, true), px(4200, false), px(1215, true), px(375, false)));
@@ -412,6 +415,23 @@ TEST_F(ExportDialog, ControlsArePlacedFromTwips)
     EXPECT_EQ(d->cmbWinMod->parentWidget(), d->fraWinMod);
     EXPECT_EQ(d->lblURL->pos(), QPoint(px(120, true), px(120, false)));
     EXPECT_EQ(d->minimumSize(), d->maximumSize());
+}
+
+TEST_F(ExportDialog, CaptionsFitTheirControlsInEveryLanguage)
+{
+    for (const char *language : {"en_US", "ru_RU", "tr_TR"}) {
+        qputenv("LANGUAGE", language);
+        const auto d = makeDialog();
+        for (QCheckBox *box : d->findChildren<QCheckBox *>())
+            EXPECT_LE(box->sizeHint().width(), box->width()) << language << " " << box->text().toStdString();
+        // Labels end before the box beside them, and inside their frame or window.
+        const std::pair<QLabel *, QWidget *> besides[] = {{d->lblMovW, d->txtMW}, {d->lblMovH, d->txtMH}};
+        for (const auto &[label, box] : besides)
+            EXPECT_LE(label->geometry().right(), box->x()) << language << " " << label->text().toStdString();
+        for (QLabel *label : d->findChildren<QLabel *>())
+            EXPECT_LE(label->geometry().right(), label->parentWidget()->width()) << language << " "
+                                                                                 << label->text().toStdString();
+    }
 }
 
 } // namespace
