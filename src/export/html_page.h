@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #pragma once
 
+#include "platform/app_identity.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -24,8 +26,8 @@ struct HtmlPageOptions
     bool loop = false;                   ///< chkLoop
     bool menu = false;                   ///< chkMenu
     bool pageOnly = true;                ///< chkHTMLOnly; when false the movie is copied beside the page
-    std::string appTitle = "Zarvello 4"; ///< written as the page's copyright and generator
-    std::string appCompany = "Keltraine Soft"; ///< written as the page's author
+    std::string appTitle = platform::APP_TITLE;     ///< written as the page's copyright and generator
+    std::string appCompany = platform::APP_COMPANY; ///< written as the page's author
 };
 
 /// Alignment names by cmbAlign index.

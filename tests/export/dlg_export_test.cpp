@@ -4,6 +4,7 @@
 
 #include "app/strings.h"
 #include "platform/message_box.h"
+#include "support/test_doubles.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
@@ -46,23 +47,6 @@ QStringList items(const QComboBox *combo)
     return list;
 }
 
-/// Records message boxes instead of showing them.
-class RecordingMessageBoxes final : public platform::MessageBoxService
-{
-public:
-    int show(QWidget *, const QString &text, const QString &title, int style) override
-    {
-        shown.push_back({text, title, style});
-        return platform::ANSWER_OK;
-    }
-    struct Shown
-    {
-        QString text, title;
-        int style;
-    };
-    std::vector<Shown> shown;
-};
-
 /// A picker that answers with scripted names and records what it was asked.
 class ScriptedPicker final : public ExportPicker
 {
@@ -85,7 +69,6 @@ protected:
     void SetUp() override
     {
         qputenv("LANGUAGE", "en_US");
-        platform::setMessageBoxService(&m_boxes);
         std::string pattern = (fs::path(::testing::TempDir()) / "zv_dlg_export_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
@@ -97,7 +80,6 @@ protected:
 
     void TearDown() override
     {
-        platform::setMessageBoxService(nullptr);
         qunsetenv("LANGUAGE");
         std::error_code ec;
         fs::remove_all(m_root, ec);
@@ -115,7 +97,8 @@ protected:
         return dialog;
     }
 
-    RecordingMessageBoxes m_boxes;
+    testing::InstalledDoubles m_doubles;
+    testing::ScriptedMessageBox &m_boxes = m_doubles.messageBox;
     fs::path m_root;
     QString m_address;
     QSizeF m_hostTwips{6000, 4500};
@@ -295,7 +278,7 @@ TEST_F(ExportDialog, OkWritesTheWorkedExampleAndCloses)
     d->txtFileName->setText(QString::fromStdString(page.string()));
     d->cmdOK->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_TRUE(m_boxes.shown.empty());
+    EXPECT_TRUE(m_boxes.shown.isEmpty());
     EXPECT_EQ(readFile(page), readFile(EXPORT_FIXTURES "/intro.htm"));
     EXPECT_EQ(readFile(m_root / "Web" / "intro.swf"), "FWS movie");
     EXPECT_EQ(d->MovName, "intro.swf");
@@ -351,7 +334,7 @@ TEST_F(ExportDialog, FailedExportKeepsTheDialogOpenWithTheUsersChoices)
         d->cmdOK->click();
         EXPECT_TRUE(d->isVisible()) << c.label;
         EXPECT_NE(d->result(), QDialog::Accepted) << c.label;
-        ASSERT_EQ(m_boxes.shown.size(), 1u) << c.label;
+        ASSERT_EQ(m_boxes.shown.size(), 1) << c.label;
         EXPECT_TRUE(m_boxes.shown[0].text.contains(QString::fromUtf8(c.says))) << m_boxes.shown[0].text.toStdString();
         EXPECT_EQ(m_boxes.shown[0].style, platform::MB_ICON_EXCLAMATION);
         EXPECT_EQ(m_boxes.shown[0].title, "Zarvello 4");
@@ -370,7 +353,7 @@ TEST_F(ExportDialog, WebMovieWithCopyAskedIsRefusedAndNothingWritten)
     d->chkHTMLOnly->click();
     d->cmdOK->click();
     EXPECT_NE(d->result(), QDialog::Accepted);
-    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    ASSERT_EQ(m_boxes.shown.size(), 1);
     EXPECT_TRUE(m_boxes.shown[0].text.contains("Nothing was written"));
     EXPECT_FALSE(fs::exists(page));
     EXPECT_FALSE(d->chkHTMLOnly->isChecked());
