@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "display/movie_clip.h"
+#include "display/player_state.h"
+#include "display/script_hooks.h"
+#include "player.h"
+#include "swf_builder.h"
+
+#include <gtest/gtest.h>
+
+using namespace zv;
+using engine::DisplayObject;
+using engine::MovieClip;
+
+namespace {
+
+// Records the DoAction blocks it is handed, decoding the test's "Push string; Trace" bytes.
+class RecordingHooks : public engine::ScriptHooks {
+public:
+    explicit RecordingHooks(std::vector<std::string>& log) : m_log(log) {}
+    void doAction(MovieClip& clip, std::span<const uint8_t> a) override
+    {
+        std::string text;
+        if (a.size() > 4 && a[0] == 0x96)
+            text.assign(reinterpret_cast<const char*>(a.data() + 4));
+        m_log.push_back((clip.parent() ? clip.name : std::string("root")) + ":" + text);
+    }
+    void doInitAction(MovieClip&, uint16_t id, std::span<const uint8_t>) override
+    {
+        m_log.push_back("init:" + std::to_string(id));
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class Notices : public engine::PlayerListener {
+public:
+    void onNotice(const std::string& text) override { notices.push_back(text); }
+    std::vector<std::string> notices;
+};
+
+struct Fixture {
+    std::vector<std::string> log;
+    Notices listener;
+    engine::Player player{&listener};
+
+    explicit Fixture(const std::vector<uint8_t>& file)
+    {
+        player.setScriptHooks(std::make_unique<RecordingHooks>(log));
+        std::string error;
+        EXPECT_TRUE(player.load(file, "test.swf", &error)) << error;
+    }
+    DisplayObject* at(int depth) const { return player.root()->childAt(depth); }
+};
+
+} // namespace
+
+TEST(Timeline, placeMoveRemoveAndLoop)
+{
+    test::SwfBuilder b;
+    b.rectShape(1, 0, 0, 10, 10, {255, 0, 0})
+        .place(1, 1, 5, 5)
+        .showFrame()
+        .move(1, 20, 30)
+        .showFrame()
+        .remove(1)
+        .showFrame();
+    Fixture f(b.build());
+    ASSERT_TRUE(f.at(1));
+    EXPECT_EQ(f.player.currentFrame(), 1);
+    EXPECT_DOUBLE_EQ(f.at(1)->matrix.tx, 100);
+    f.player.runFrame();
+    EXPECT_EQ(f.player.currentFrame(), 2);
+    EXPECT_DOUBLE_EQ(f.at(1)->matrix.tx, 400);
+    EXPECT_DOUBLE_EQ(f.at(1)->matrix.ty, 600);
+    f.player.runFrame();
+    EXPECT_FALSE(f.at(1));
+    f.player.runFrame(); // loops to frame 1
+    EXPECT_EQ(f.player.currentFrame(), 1);
+    ASSERT_TRUE(f.at(1));
+    EXPECT_DOUBLE_EQ(f.at(1)->matrix.tx, 100);
+}
+
+TEST(Timeline, withoutLoopTheRootStopsOnItsLastFrame)
+{
+    test::SwfBuilder b;
+    b.showFrame().showFrame();
+    Fixture f(b.build());
+    f.player.setLoop(false);
+    f.player.runFrame();
+    f.player.runFrame();
+    EXPECT_EQ(f.player.currentFrame(), 2);
+    EXPECT_FALSE(f.player.isPlaying());
+}
+
+TEST(Timeline, gotoBackKeepsObjectsPlacedByTheSameTag)
+{
+    test::SwfBuilder b;
+    b.rectShape(1, 0, 0, 10, 10, {255, 0, 0})
+        .rectShape(2, 0, 0, 10, 10, {0, 255, 0})
+        .place(1, 1)
+        .place(2, 2)
+        .showFrame()
+        .move(1, 50, 0)
+        .remove(2)
+        .place(2, 2) // same character placed again: a different instance
+        .place(3, 1)
+        .showFrame()
+        .showFrame();
+    Fixture f(b.build());
+    DisplayObject* first1 = f.at(1);
+    f.player.runFrame();
+    f.player.runFrame();
+    EXPECT_EQ(f.at(1), first1);
+    EXPECT_EQ(f.at(2)->placeFrame, 2) << "placed again: a new instance";
+    ASSERT_TRUE(f.at(3));
+    f.player.gotoFrame(1);
+    EXPECT_EQ(f.player.currentFrame(), 1);
+    EXPECT_EQ(f.at(1), first1) << "same depth, same character, same PlaceObject: kept";
+    EXPECT_DOUBLE_EQ(f.at(1)->matrix.tx, 0) << "and reset to frame 1's matrix";
+    ASSERT_TRUE(f.at(2));
+    EXPECT_EQ(f.at(2)->placeFrame, 1);
+    EXPECT_FALSE(f.at(3));
+}
+
+TEST(Timeline, gotoForwardFoldsSkippedFramesAndRunsOnlyTargetActions)
+{
+    test::SwfBuilder b;
+    b.rectShape(1, 0, 0, 10, 10, {255, 0, 0})
+        .doAction(test::actionTrace("one"))
+        .showFrame()
+        .place(1, 1)
+        .doAction(test::actionTrace("two"))
+        .showFrame()
+        .move(1, 7, 0)
+        .place(2, 1)
+        .showFrame()
+        .remove(2)
+        .doAction(test::actionTrace("four"))
+        .showFrame();
+    Fixture f(b.build());
+    f.log.clear();
+    f.player.gotoFrame(4);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"root:four"}));
+    ASSERT_TRUE(f.at(1));
+    EXPECT_DOUBLE_EQ(f.at(1)->matrix.tx, 140);
+    EXPECT_FALSE(f.at(2));
+    f.player.prevFrame();
+    EXPECT_EQ(f.player.currentFrame(), 3);
+    EXPECT_FALSE(f.player.isPlaying());
+    EXPECT_TRUE(f.at(2));
+}
+
+TEST(Timeline, spritesRunTheirOwnTimelineAndActionsQueueInOrder)
+{
+    test::SwfBuilder inner;
+    inner.doAction(test::actionTrace("a1")).showFrame().doAction(test::actionTrace("a2")).showFrame();
+    test::SwfBuilder b;
+    b.sprite(5, 2, inner)
+        .place(1, 5, 0, 0, "clip")
+        .doAction(test::actionTrace("r1"))
+        .showFrame()
+        .doAction(test::actionTrace("r2"))
+        .showFrame();
+    Fixture f(b.build());
+    auto* clip = dynamic_cast<MovieClip*>(f.at(1));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "clip");
+    EXPECT_EQ(clip->currentFrame(), 1);
+    f.player.runFrame();
+    EXPECT_EQ(clip->currentFrame(), 2);
+    f.player.stop();
+    f.player.runFrame();
+    EXPECT_EQ(f.player.currentFrame(), 2) << "the root waits";
+    EXPECT_EQ(clip->currentFrame(), 1) << "its children go on";
+    EXPECT_EQ(f.log, (std::vector<std::string>{"clip:a1", "root:r1", "root:r2", "clip:a2", "clip:a1"}));
+}
+
+TEST(Timeline, advanceRunsFramesAsTheyFallDue)
+{
+    test::SwfBuilder b(8, 100, 100, 10);
+    for (int i = 0; i < 10; ++i)
+        b.showFrame();
+    Fixture f(b.build());
+    f.player.advance(99);
+    EXPECT_EQ(f.player.currentFrame(), 1);
+    f.player.advance(1);
+    EXPECT_EQ(f.player.currentFrame(), 2);
+    f.player.advance(250);
+    EXPECT_EQ(f.player.currentFrame(), 4);
+    EXPECT_DOUBLE_EQ(f.player.timeMs(), 300);
+}
+
+TEST(Timeline, labelsExportsAndFileAttributes)
+{
+    test::SwfBuilder b;
+    b.tag(69, {0x08, 0, 0, 0}) // FileAttributes with the ActionScript 3 flag
+        .rectShape(1, 0, 0, 1, 1, {0, 0, 0})
+        .tag(56, {1, 0, 1, 0, 'B', 'o', 'x', 0}) // ExportAssets 1 -> "Box"
+        .showFrame()
+        .frameLabel("Intro")
+        .showFrame();
+    Fixture f(b.build());
+    EXPECT_TRUE(f.player.info().actionScript3);
+    EXPECT_EQ(f.listener.notices, (std::vector<std::string>{"ActionScript 3 scripts do not run"}));
+    EXPECT_EQ(f.player.root()->frameOfLabel("intro"), 2);
+    EXPECT_EQ(f.player.root()->frameOfLabel("nope"), 0);
+    ASSERT_TRUE(f.player.root()->library().exported("box"));
+    EXPECT_EQ(f.player.root()->library().exported("Box")->id(), 1);
+}
+
+TEST(Timeline, initActionsRunOnceBeforeFrameActions)
+{
+    test::SwfBuilder b;
+    b.doAction(test::actionTrace("frame"))
+        .tag(59, {7, 0, 0x07, 0}) // DoInitAction for sprite 7
+        .showFrame()
+        .showFrame();
+    Fixture f(b.build());
+    f.player.runFrame();
+    f.player.runFrame();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"init:7", "root:frame", "root:frame"}));
+}
