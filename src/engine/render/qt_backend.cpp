@@ -281,9 +281,10 @@ void QtRenderer::pushSurface(SurfaceKind kind)
 {
     Surface s;
     s.kind = kind;
-    s.image = QImage(m_deviceSize.isValid() ? m_deviceSize : QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-    s.image.fill(Qt::transparent);
-    s.painter = std::make_unique<QPainter>(&s.image);
+    s.image = std::make_unique<QImage>(m_deviceSize.isValid() ? m_deviceSize : QSize(1, 1),
+                                       QImage::Format_ARGB32_Premultiplied);
+    s.image->fill(Qt::transparent);
+    s.painter = std::make_unique<QPainter>(s.image.get());
     setupPainter(*s.painter);
     m_stack.push_back(std::move(s));
 }
@@ -313,13 +314,13 @@ void QtRenderer::popMask()
     mask.painter->end();
     content.painter->resetTransform();
     content.painter->setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    content.painter->drawImage(0, 0, mask.image);
+    content.painter->drawImage(0, 0, *mask.image);
     content.painter->end();
     QPainter& p = target();
     p.save();
     p.resetTransform();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(0, 0, content.image);
+    p.drawImage(0, 0, *content.image);
     p.restore();
 }
 
@@ -338,7 +339,7 @@ void QtRenderer::popLayer()
     m_stack.pop_back();
     layer.painter->end();
     if (!layer.filters.empty() && !drawingMask())
-        applyFilters(layer.image, layer.filters, m_stageScale);
+        applyFilters(*layer.image, layer.filters, m_stageScale);
 
     QPainter& p = target();
     // Alpha and Erase act on the layer below; without an enclosing layer Flash draws the
@@ -353,7 +354,7 @@ void QtRenderer::popLayer()
     if (mode == BlendMode::Subtract || mode == BlendMode::Invert) {
         QImage* dst = imageOf(p);
         if (dst && dst->format() == QImage::Format_ARGB32_Premultiplied) {
-            blendManually(*dst, layer.image, mode);
+            blendManually(*dst, *layer.image, mode);
             return;
         }
         ENGINE_STUB("render.blendOnForeignDevice");
@@ -376,7 +377,7 @@ void QtRenderer::popLayer()
     p.save();
     p.resetTransform();
     p.setCompositionMode(cm);
-    p.drawImage(0, 0, layer.image);
+    p.drawImage(0, 0, *layer.image);
     p.restore();
 }
 

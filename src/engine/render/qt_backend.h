@@ -60,7 +60,7 @@ private:
     enum class SurfaceKind { MaskShape, MaskContent, Layer };
     struct Surface {
         SurfaceKind kind;
-        QImage image;
+        std::unique_ptr<QImage> image; // on the heap: the painter keeps its address
         std::unique_ptr<QPainter> painter;
         BlendMode mode = BlendMode::Normal;
         std::vector<swf::Filter> filters;
