@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #include "dlg_export.h"
 
-#include "export_picker_private.h"
 #include "page_export.h"
 
 #include "app/error_reporter.h"
+#include "app/failure.h"
 #include "app/strings.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
@@ -334,8 +334,11 @@ void dlgExport::onBrowseClicked()
         filter += QStringLiteral("All files");
         filter += QChar(0);
         filter += QStringLiteral("*.*");
+        if (!m_picker && m_pickerFactory)
+            m_picker = m_pickerFactory();
         if (!m_picker)
-            m_picker = m_pickerFactory ? m_pickerFactory() : makeFileDialogPicker();
+            throw app::Failure(app::FAILURE_INVALID_CALL, QString::fromUtf8(app::FAILURE_SOURCE),
+                               QStringLiteral("No file picker is available."));
         const QString chosen = m_picker->GetOpenFileName(this, filter);
         // A cancelled picker keeps the name already in the box.
         if (chosen.isEmpty())

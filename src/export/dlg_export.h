@@ -49,10 +49,9 @@ public:
     /// The movie host's Width and Height in twips, at the moment of asking.
     using HostSize = std::function<QSizeF()>;
 
-    /// A dialog owned by owner. pickerFactory makes the Browse picker (at the first Browse);
-    /// when empty, the platform's file dialog is used.
-    dlgExport(QWidget *owner, AddressSource movieAddress, HostSize hostSize,
-              ExportPickerFactory pickerFactory = {});
+    /// A dialog owned by owner. pickerFactory makes the Browse picker at the first Browse
+    /// (the program passes exportPickerFactory<dialogs::clsDlg>()).
+    dlgExport(QWidget *owner, AddressSource movieAddress, HostSize hostSize, ExportPickerFactory pickerFactory);
     ~dlgExport() override;
 
     /// Builds the controls afresh, runs Load and shows the dialog modally until OK, Cancel or the close box.

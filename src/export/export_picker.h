@@ -24,4 +24,27 @@ public:
 /// Makes the dialog's picker at its first Browse.
 using ExportPickerFactory = std::function<std::unique_ptr<ExportPicker>()>;
 
+/// An ExportPicker that is one object of a picker class with the same GetOpenFileName
+/// (the program's clsDlg), so that it keeps that object's memory of the last filter.
+template<typename Picker>
+class ExportPickerOf final : public ExportPicker
+{
+public:
+    QString GetOpenFileName(QWidget *owner, const QString &strFilter) override
+    {
+        return m_picker.GetOpenFileName(owner, strFilter);
+    }
+
+private:
+    Picker m_picker;
+};
+
+/// The factory that gives the export dialog its own object of the picker class Picker,
+/// e.g. exportPickerFactory<dialogs::clsDlg>().
+template<typename Picker>
+ExportPickerFactory exportPickerFactory()
+{
+    return [] { return std::make_unique<ExportPickerOf<Picker>>(); };
+}
+
 } // namespace zv

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #include "dlg_export.h"
 
+#include "app/failure.h"
 #include "app/strings.h"
 #include "platform/message_box.h"
 #include "support/test_doubles.h"
@@ -264,6 +265,41 @@ TEST_F(ExportDialog, BrowseAppliesTheHtmRuleWithOnePickerForTheRun)
                              QChar(0) + "*.*";
     EXPECT_EQ(m_pickerFilters[0], expected);
     EXPECT_EQ(m_pickerFilters[0].size(), 36);
+}
+
+TEST_F(ExportDialog, FailingPickerIsReportedUnderTheBrowseContext)
+{
+    struct ThrowingPicker final : ExportPicker
+    {
+        QString GetOpenFileName(QWidget *, const QString &) override
+        {
+            throw app::Failure(app::FAILURE_FILE_ACCESS, "Picker", "No dialog");
+        }
+    };
+    dlgExport d(nullptr, [] { return QString(); }, [] { return QSizeF(); },
+                [] { return std::make_unique<ThrowingPicker>(); });
+    d.prepare();
+    d.txtFileName->setText("kept.htm");
+    d.cmdBrowse->click();
+    ASSERT_EQ(m_boxes.shown.size(), 1);
+    EXPECT_TRUE(m_boxes.shown[0].text.contains("dlgExport.cmdBrowse_Click")) << m_boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(m_boxes.shown[0].text.contains("No dialog"));
+    EXPECT_TRUE(m_doubles.lifetime.ended());
+    EXPECT_EQ(d.txtFileName->text(), "kept.htm");
+}
+
+TEST(ExportPickerOf, ForwardsToOnePickerObject)
+{
+    struct CountingPicker
+    {
+        QString GetOpenFileName(QWidget *, const QString &filter) { return filter + QString::number(++calls); }
+        int calls = 0;
+    };
+    const ExportPickerFactory factory = exportPickerFactory<CountingPicker>();
+    const std::unique_ptr<ExportPicker> picker = factory();
+    EXPECT_EQ(picker->GetOpenFileName(nullptr, "f"), "f1");
+    EXPECT_EQ(picker->GetOpenFileName(nullptr, "f"), "f2");
+    EXPECT_EQ(factory()->GetOpenFileName(nullptr, "g"), "g1");
 }
 
 TEST_F(ExportDialog, OkWritesTheWorkedExampleAndCloses)
