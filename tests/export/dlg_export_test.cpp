@@ -320,18 +320,35 @@ TEST_F(ExportDialog, OkWritesTheWorkedExampleAndCloses)
     EXPECT_EQ(d->MovName, "intro.swf");
 }
 
-TEST_F(ExportDialog, EnterPressesOk)
+TEST_F(ExportDialog, EnterPressesOkFromTheTextBoxes)
 {
+    const auto boxes = {&dlgExport::txtFileName, &dlgExport::txtTitle, &dlgExport::txtMW, &dlgExport::txtMH};
+    int n = 0;
+    for (QLineEdit *dlgExport::*box : boxes) {
+        const auto d = makeDialog();
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        const fs::path page = m_root / "Web" / ("enter" + std::to_string(++n) + ".htm");
+        d->txtFileName->setText(QString::fromStdString(page.string()));
+        (d.get()->*box)->setFocus();
+        QTest::keyClick(d.get()->*box, Qt::Key_Return);
+        EXPECT_EQ(d->result(), QDialog::Accepted) << n;
+        EXPECT_TRUE(fs::exists(page)) << n;
+        EXPECT_FALSE(d->isVisible()) << n;
+    }
+    // The colour box takes typing, and Enter there presses OK too.
     const auto d = makeDialog();
     d->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-    const fs::path page = m_root / "Web" / "enter.htm";
+    const fs::path page = m_root / "Web" / "colour.htm";
     d->txtFileName->setText(QString::fromStdString(page.string()));
-    d->txtFileName->setFocus();
-    QTest::keyClick(d->txtFileName, Qt::Key_Return);
+    d->cmbBGCol->setFocus();
+    d->cmbBGCol->lineEdit()->selectAll();
+    QTest::keyClicks(d->cmbBGCol, "navy");
+    QTest::keyClick(d->cmbBGCol, Qt::Key_Return);
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_TRUE(fs::exists(page));
-    EXPECT_FALSE(d->isVisible());
+    EXPECT_NE(readFile(page).find("<body bgcolor='navy'>"), std::string::npos);
+    EXPECT_EQ(d->cmbBGCol->count(), 11);
 }
 
 TEST_F(ExportDialog, EscapeDoesNotClose)
