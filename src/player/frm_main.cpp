@@ -13,6 +13,7 @@
 #include "player/main_menu.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -31,6 +32,11 @@ constexpr double HOST_LEFT = 120;
 constexpr double HOST_TOP = 120;
 constexpr double HOST_WIDTH = 4095;
 constexpr double HOST_HEIGHT = 2655;
+// The smallest outer size the window keeps.
+constexpr double MIN_OUTER_HEIGHT = 2220;
+constexpr double MIN_OUTER_WIDTH = 3330;
+// The five menus of the menu bar, in order.
+constexpr const char* TOP_MENUS[] = {"mnuFile", "mnuView", "mnuOptions", "mnuCtrl", "mnuHelp"};
 
 // The client area: paints the four border lines under the movie host.
 class ClientArea final : public QWidget {
@@ -56,6 +62,15 @@ protected:
         }
     }
 
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        // The menu bar coming or going changes the client area without resizing the window:
+        // the host and the lines follow, the menus stay as they are.
+        if (!m_window.isMinimized())
+            m_window.layoutClient();
+    }
+
 private:
     frmMain& m_window;
 };
@@ -68,6 +83,7 @@ frmMain::frmMain(QString commandLine, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(app::appIcon());
+    showModal = [](QDialog& dialog) { return dialog.exec(); };
     Ln[0] = {0, 0, 0, 2880, COLOR_BUTTON_SHADOW};
     Ln[1] = {0, 0, 4320, 0, COLOR_BUTTON_SHADOW};
     Ln[2] = {4320, 0, 4320, 2880, COLOR_3D_HIGHLIGHT};
@@ -117,8 +133,11 @@ void frmMain::buildMenus()
             parentMenu->addAction(action);
         }
         action->setObjectName(name);
-        if (item.shortcut)
+        if (item.shortcut) {
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+            // The window carries the shortcuts too, so they work while movie commands hide the menus.
+            addAction(action);
+        }
         if (item.checkable) {
             action->setCheckable(true);
             action->setChecked(item.initiallyChecked);
@@ -216,6 +235,12 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    // The window manager grows a window into full screen after the state change has been
+    // handled (and the menus hidden); those geometry changes lay out but bring no menus back.
+    if (m_fullScreen && !isMinimized()) {
+        layoutClient();
+        return;
+    }
     Form_Resize();
 }
 
@@ -230,26 +255,83 @@ void frmMain::Form_Resize()
 {
     if (!isMinimized() && !m_inResize) {
         m_inResize = true;
-        if (outerHeightTwips() < 2220)
-            setOuterHeightTwips(2220);
-        if (outerWidthTwips() < 3330)
-            setOuterWidthTwips(3330);
+        // The outer size as it is now (a maximised window is measured maximised).
+        const QSize outer = frameGeometry().size();
+        if (platform::pixelsToTwipsY(outer.height()) < MIN_OUTER_HEIGHT)
+            setOuterHeightTwips(MIN_OUTER_HEIGHT);
+        if (platform::pixelsToTwipsX(outer.width()) < MIN_OUTER_WIDTH)
+            setOuterWidthTwips(MIN_OUTER_WIDTH);
         m_inResize = false;
-        const double w = clientWidthTwips();
-        const double h = clientHeightTwips();
-        m_swfPlayer->Move(20, 20, static_cast<float>(w - 40), static_cast<float>(h - 40));
-        Ln[0].y2 = h - 20;
-        Ln[1].x2 = w - 20;
-        Ln[2].x1 = w - 20;
-        Ln[2].x2 = w - 20;
-        Ln[2].y2 = h - 20;
-        Ln[3].y1 = h - 20;
-        Ln[3].x2 = w - 20;
-        Ln[3].y2 = h - 20;
-        m_client->update();
+        layoutClient();
     }
+    // mnuOptions is left as it is.
     for (const char* name : {"mnuFile", "mnuView", "mnuCtrl", "mnuHelp"})
         menuItem(QString::fromLatin1(name))->setVisible(true);
+    syncMenuBar();
+}
+
+void frmMain::layoutClient()
+{
+    if (!m_swfPlayer)
+        return;
+    const double w = clientWidthTwips();
+    const double h = clientHeightTwips();
+    m_swfPlayer->Move(20, 20, static_cast<float>(w - 40), static_cast<float>(h - 40));
+    // Only the ends that depend on the client size move; the others stay at 0.
+    Ln[0].y2 = h - 20;
+    Ln[1].x2 = w - 20;
+    Ln[2].x1 = w - 20;
+    Ln[2].x2 = w - 20;
+    Ln[2].y2 = h - 20;
+    Ln[3].y1 = h - 20;
+    Ln[3].x2 = w - 20;
+    Ln[3].y2 = h - 20;
+    m_client->update();
+}
+
+void frmMain::setTopMenusVisible(bool visible)
+{
+    for (const char* name : TOP_MENUS)
+        menuItem(QString::fromLatin1(name))->setVisible(visible);
+    syncMenuBar();
+}
+
+void frmMain::syncMenuBar()
+{
+    // With all five menus hidden the bar itself goes, so no empty strip stays above the movie.
+    bool any = false;
+    for (const char* name : TOP_MENUS)
+        any = any || menuItem(QString::fromLatin1(name))->isVisible();
+    if (menuBar()->isVisibleTo(this) != any)
+        menuBar()->setVisible(any);
+}
+
+void frmMain::enterFullScreen()
+{
+    setWindowState(Qt::WindowMaximized); // runs the Resize handler at once
+    m_fullScreen = true;
+    setTopMenusVisible(false);
+    setBorderless(true);
+}
+
+void frmMain::leaveFullScreen()
+{
+    m_fullScreen = false;
+    setWindowState(Qt::WindowNoState); // runs the Resize handler at once
+    setTopMenusVisible(true);
+    // The border comes back too: a normal window without a frame could not be moved or sized.
+    setBorderless(false);
+}
+
+void frmMain::setBorderless(bool borderless)
+{
+    if (windowFlags().testFlag(Qt::FramelessWindowHint) == borderless)
+        return;
+    // Changing the flags of a shown window hides it; show it again in its current state.
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::FramelessWindowHint, borderless);
+    if (wasVisible)
+        show();
 }
 
 QColor frmMain::lineColor(quint32 value) const

@@ -5,9 +5,11 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QDialog;
 class QMenu;
 
 namespace zv::host {
@@ -81,8 +83,22 @@ public:
     /// True once the Open dialog was loaded.
     bool openDialogLoaded() const { return m_dlgOpen != nullptr; }
 
+    /// Shows `dialog` modally, owned by this window, and returns its result (QDialog::exec by
+    /// default; tests put a stand-in here).
+    std::function<int(QDialog& dialog)> showModal;
+
     /// The handler of the movie's commands (FSCommand event).
     void FSCommand(const QString& command, const QString& args);
+    /// Full screen: maximised, the five menus hidden, no border.
+    void enterFullScreen();
+    /// Back to the normal window state with the five menus and the window border.
+    void leaveFullScreen();
+    /// True between enterFullScreen() and leaveFullScreen().
+    bool inFullScreen() const { return m_fullScreen; }
+    /// Shows or hides the five menus of the menu bar, in menu-bar order.
+    void setTopMenusVisible(bool visible);
+    /// Places the movie host and the border lines on the current client size.
+    void layoutClient();
 
     // Menu commands.
     void onOpen();
@@ -118,6 +134,17 @@ protected:
 private:
     void buildMenus();
     QSize frameExtra() const;
+    void syncMenuBar();
+    void setBorderless(bool borderless);
+    void setQuality(const char* itemName, const QString& quality);
+    void clearPlayCheck();
+    void runShellCommand(const QString& commandLine, int windowStyle);
+
+    // Where the menu commands show the dialogs of the Export, Preferences, Safety and About items.
+    void showExportDialog();
+    void showPrefDialog();
+    void showSafetyDialog();
+    void showAboutDialog();
 
     QString m_commandLine;
     host::SwfPlayer* m_swfPlayer = nullptr;
@@ -125,6 +152,7 @@ private:
     std::unique_ptr<dialogs::dlgOpen> m_dlgOpen;
     bool m_shuttingDown = false;
     bool m_inResize = false;
+    bool m_fullScreen = false;
 };
 
 } // namespace zv::player
