@@ -30,7 +30,7 @@ namespace {
 using app::ResString;
 
 /// Caption of the window, the same in every interface language.
-const char *const EXPORT_CAPTION = "Exort to HTML";
+const char* const EXPORT_CAPTION = "Exort to HTML";
 /// Size of the dialog's text.
 constexpr double DIALOG_FONT_POINTS = 8.0;
 /// The most the layout is spread to make room for long captions.
@@ -39,15 +39,15 @@ constexpr double MAX_LAYOUT_SCALE = 1.75;
 constexpr int FORM_LEFT = 2760, FORM_TOP = 3750, FORM_WIDTH = 4830, FORM_HEIGHT = 4710;
 
 /// Pixels of a place or size in twips, spread by the layout scale.
-QRect pixelRect(const QRect &twips, double scale)
+QRect pixelRect(const QRect& twips, double scale)
 {
     return QRect(qRound(platform::twipsToPixelsX(twips.x()) * scale), qRound(platform::twipsToPixelsY(twips.y()) * scale),
-                 qRound(platform::twipsToPixelsX(twips.width()) * scale),
-                 qRound(platform::twipsToPixelsY(twips.height()) * scale));
+        qRound(platform::twipsToPixelsX(twips.width()) * scale),
+        qRound(platform::twipsToPixelsY(twips.height()) * scale));
 }
 
-template<typename W>
-W *named(W *widget, const char *name)
+template <typename W>
+W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -60,14 +60,14 @@ QString wholePixels(double twips, double twipsPerPixel)
     return QString::number(std::isfinite(pixels) ? static_cast<qint64>(pixels) : 0);
 }
 
-std::string utf8(const QString &text)
+std::string utf8(const QString& text)
 {
     return text.toUtf8().toStdString();
 }
 
 } // namespace
 
-double dialogLayoutScale(const QFont &font)
+double dialogLayoutScale(const QFont& font)
 {
     // The twips were laid out for a font whose letters average 90 twips (6 pixels at 96 dpi, the
     // classic 8-point dialog font); a wider font spreads the whole layout in proportion, never shrinks it.
@@ -81,7 +81,7 @@ double dialogLayoutScale(const QFont &font)
     return std::clamp(letterWidth / designWidth, 1.0, 2.0);
 }
 
-QString pageNameFromAddress(const QString &address, const QString &untitled)
+QString pageNameFromAddress(const QString& address, const QString& untitled)
 {
     if (address.isEmpty())
         return {};
@@ -94,7 +94,7 @@ QString pageNameFromAddress(const QString &address, const QString &untitled)
     return address.chopped(3) + QStringLiteral("htm");
 }
 
-QString pageNameWithExtension(const QString &name)
+QString pageNameWithExtension(const QString& name)
 {
     if (name.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)
         || name.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
@@ -102,10 +102,9 @@ QString pageNameWithExtension(const QString &name)
     return name + QStringLiteral(".htm");
 }
 
-dlgExport::dlgExport(QWidget *owner, AddressSource movieAddress, HostSize hostSize,
-                     ExportPickerFactory pickerFactory)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint)
+dlgExport::dlgExport(QWidget* owner, AddressSource movieAddress, HostSize hostSize,
+    ExportPickerFactory pickerFactory)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_movieAddress(std::move(movieAddress))
     , m_hostSize(std::move(hostSize))
     , m_pickerFactory(std::move(pickerFactory))
@@ -134,16 +133,16 @@ void dlgExport::prepare()
     layOut();
 }
 
-template<typename W>
-W *dlgExport::place(W *widget, int left, int top, int width, int height)
+template <typename W>
+W* dlgExport::place(W* widget, int left, int top, int width, int height)
 {
     m_twips.emplace_back(widget, QRect(left, top, width, height));
     return widget;
 }
 
-QLabel *dlgExport::label(QWidget *parent, int left, int top, const QString &name)
+QLabel* dlgExport::label(QWidget* parent, int left, int top, const QString& name)
 {
-    auto *label = new QLabel(parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(name);
     // Labels keep the size of their caption; only their corner is placed.
     m_twips.emplace_back(label, QRect(left, top, 0, 0));
@@ -155,12 +154,12 @@ double dlgExport::layoutScale() const
     double scale = dialogLayoutScale(font());
     // Spread further where a caption would otherwise be cut off: a check box's own text, and a
     // label that must end before the box beside it.
-    for (QCheckBox *box : m_form->findChildren<QCheckBox *>()) {
+    for (QCheckBox* box : m_form->findChildren<QCheckBox*>()) {
         const double designed = pixelRect(twipsOf(box), 1.0).width();
         if (designed > 0)
             scale = std::max(scale, box->sizeHint().width() / designed);
     }
-    for (const auto &[label, box] : {std::pair<QLabel *, QWidget *>{lblMovW, txtMW}, {lblMovH, txtMH}}) {
+    for (const auto& [label, box] : { std::pair<QLabel*, QWidget*> { lblMovW, txtMW }, { lblMovH, txtMH } }) {
         const double room = pixelRect(twipsOf(box), 1.0).left() - pixelRect(twipsOf(label), 1.0).left();
         if (room > 0)
             scale = std::max(scale, (label->sizeHint().width() + 2) / room);
@@ -168,9 +167,9 @@ double dlgExport::layoutScale() const
     return std::min(scale, MAX_LAYOUT_SCALE);
 }
 
-QRect dlgExport::twipsOf(const QWidget *widget) const
+QRect dlgExport::twipsOf(const QWidget* widget) const
 {
-    for (const auto &[placed, twips] : m_twips)
+    for (const auto& [placed, twips] : m_twips)
         if (placed == widget)
             return twips;
     return {};
@@ -179,7 +178,7 @@ QRect dlgExport::twipsOf(const QWidget *widget) const
 void dlgExport::layOut()
 {
     const double scale = layoutScale();
-    for (const auto &[widget, twips] : m_twips) {
+    for (const auto& [widget, twips] : m_twips) {
         const QRect pixels = pixelRect(twips, scale);
         if (twips.isEmpty())
             widget->move(pixels.topLeft());
@@ -200,7 +199,7 @@ void dlgExport::buildControls()
     m_form = new QWidget(this);
     m_twips.clear();
 
-    QWidget *f = m_form;
+    QWidget* f = m_form;
     lblURL = label(f, 120, 120, QStringLiteral("lblURL"));
     txtFileName = place(named(new QLineEdit(f), "txtFileName"), 120, 360, 4095, 285);
     cmdBrowse = place(named(new QPushButton(QStringLiteral("..."), f), "cmdBrowse"), 4320, 360, 375, 285);
@@ -220,10 +219,10 @@ void dlgExport::buildControls()
     cmbBGCol = place(named(new QComboBox(fraMovie), "cmbBGCol"), 120, 1320, 1455, 315);
     cmbBGCol->setEditable(true);
     cmbBGCol->setInsertPolicy(QComboBox::NoInsert);
-    cmbBGCol->addItems({QStringLiteral("black"), QStringLiteral("blue"), QStringLiteral("red"),
-                        QStringLiteral("gray"), QStringLiteral("magenta"), QStringLiteral("brown"),
-                        QStringLiteral("purple"), QStringLiteral("yellow"), QStringLiteral("orange"),
-                        QStringLiteral("white"), QStringLiteral("green")});
+    cmbBGCol->addItems({ QStringLiteral("black"), QStringLiteral("blue"), QStringLiteral("red"),
+        QStringLiteral("gray"), QStringLiteral("magenta"), QStringLiteral("brown"),
+        QStringLiteral("purple"), QStringLiteral("yellow"), QStringLiteral("orange"),
+        QStringLiteral("white"), QStringLiteral("green") });
     cmbBGCol->setCurrentIndex(-1);
     cmbBGCol->setEditText(QStringLiteral("#FFFFFF"));
 
@@ -266,16 +265,16 @@ void dlgExport::Load()
     txtFileName->setText(pageNameFromAddress(m_movieAddress ? m_movieAddress() : QString(), ResString(165)));
 
     fraAlign->setTitle(ResString(163));
-    cmbAlign->addItems({ResString(160), ResString(161), ResString(162)});
+    cmbAlign->addItems({ ResString(160), ResString(161), ResString(162) });
     cmbAlign->setCurrentIndex(1);
 
     // The first quality is shown as it stands; the others lose their access-key mark.
     fraQuality->setTitle(ResString(111));
-    cmbQual->addItems({ResString(112), ResString(113).mid(1), ResString(114).mid(1), ResString(115).mid(1)});
+    cmbQual->addItems({ ResString(112), ResString(113).mid(1), ResString(114).mid(1), ResString(115).mid(1) });
     cmbQual->setCurrentIndex(1);
 
     fraWinMod->setTitle(ResString(151));
-    cmbWinMod->addItems({ResString(152), ResString(153), ResString(154)});
+    cmbWinMod->addItems({ ResString(152), ResString(153), ResString(154) });
     cmbWinMod->setCurrentIndex(0);
 
     chkHTMLOnly->setText(ResString(164));
@@ -291,11 +290,11 @@ void dlgExport::Load()
     lblCaption->setText(ResString(170));
     chkWinSize->setText(ResString(171));
 
-    for (QLabel *label : {lblURL, lblCaption, lblMovW, lblMovH, lblMovBGCol})
+    for (QLabel* label : { lblURL, lblCaption, lblMovW, lblMovH, lblMovBGCol })
         label->adjustSize();
 }
 
-void dlgExport::keyPressEvent(QKeyEvent *event)
+void dlgExport::keyPressEvent(QKeyEvent* event)
 {
     // No button answers Esc: only Cancel and the close box close the dialog.
     if (event->key() == Qt::Key_Escape) {
@@ -338,7 +337,7 @@ void dlgExport::onBrowseClicked()
             m_picker = m_pickerFactory();
         if (!m_picker)
             throw app::Failure(app::FAILURE_INVALID_CALL, QString::fromUtf8(app::FAILURE_SOURCE),
-                               QStringLiteral("No file picker is available."));
+                QStringLiteral("No file picker is available."));
         const QString chosen = m_picker->GetOpenFileName(this, filter);
         // A cancelled picker keeps the name already in the box.
         if (chosen.isEmpty())
@@ -370,7 +369,7 @@ void dlgExport::onOKClicked()
     if (!result.ok()) {
         // The dialog stays open with the user's choices, so the name or the box can be put right.
         platform::MsgBox(QString::fromStdString(describeExportFailure(result)),
-                         platform::MB_OK_ONLY | platform::MB_ICON_EXCLAMATION, {}, this);
+            platform::MB_OK_ONLY | platform::MB_ICON_EXCLAMATION, {}, this);
         return;
     }
     accept();

@@ -12,13 +12,12 @@ class QWidget;
 namespace zv {
 
 /// The file picker the export dialog's Browse button asks for a page name.
-class ExportPicker
-{
+class ExportPicker {
 public:
     virtual ~ExportPicker() = default;
     /// Asks the user for a file, offering the NUL-separated description/pattern pairs of strFilter;
     /// the file need not exist. Returns its full path, or empty text when the user cancels.
-    virtual QString GetOpenFileName(QWidget *owner, const QString &strFilter) = 0;
+    virtual QString GetOpenFileName(QWidget* owner, const QString& strFilter) = 0;
 };
 
 /// Makes the dialog's picker at its first Browse.
@@ -26,11 +25,10 @@ using ExportPickerFactory = std::function<std::unique_ptr<ExportPicker>()>;
 
 /// An ExportPicker that is one object of a picker class with the same GetOpenFileName
 /// (the program's clsDlg), so that it keeps that object's memory of the last filter.
-template<typename Picker>
-class ExportPickerOf final : public ExportPicker
-{
+template <typename Picker>
+class ExportPickerOf final : public ExportPicker {
 public:
-    QString GetOpenFileName(QWidget *owner, const QString &strFilter) override
+    QString GetOpenFileName(QWidget* owner, const QString& strFilter) override
     {
         return m_picker.GetOpenFileName(owner, strFilter);
     }
@@ -41,7 +39,7 @@ private:
 
 /// The factory that gives the export dialog its own object of the picker class Picker,
 /// e.g. exportPickerFactory<dialogs::clsDlg>().
-template<typename Picker>
+template <typename Picker>
 ExportPickerFactory exportPickerFactory()
 {
     return [] { return std::make_unique<ExportPickerOf<Picker>>(); };

@@ -9,8 +9,8 @@ namespace zv {
 
 namespace {
 
-template<std::size_t N>
-std::string_view nameAt(const std::array<std::string_view, N> &names, int index, int fallback)
+template <std::size_t N>
+std::string_view nameAt(const std::array<std::string_view, N>& names, int index, int fallback)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= N)
         index = fallback;
@@ -22,12 +22,11 @@ std::size_t lastSeparator(std::string_view text)
     return text.find_last_of("/\\");
 }
 
-class PageText
-{
+class PageText {
 public:
     /// Appends one line made of the given pieces, ended by CR LF.
-    template<typename... Pieces>
-    void line(const Pieces &...pieces)
+    template <typename... Pieces>
+    void line(const Pieces&... pieces)
     {
         (m_text.append(pieces), ...);
         m_text.append("\r\n");
@@ -74,7 +73,7 @@ std::string pageFolder(std::string_view pageName)
     return std::string(pageName.substr(0, cut + 1));
 }
 
-std::string composeHtmlPage(const HtmlPageOptions &o, std::string_view movName)
+std::string composeHtmlPage(const HtmlPageOptions& o, std::string_view movName)
 {
     const std::string_view align = pageAlignmentName(o.alignment);
     const std::string_view quality = pageQualityName(o.quality);
@@ -95,7 +94,7 @@ std::string composeHtmlPage(const HtmlPageOptions &o, std::string_view movName)
     page.line("<body bgcolor='", o.colour, "'>");
     page.line("<div align='", align, "'>");
     page.line("<OBJECT classid='clsid:D27CDB6E-AE6D-11cf-96B8-444553540000' codebase='http://",
-              web::PLUGIN_DOWNLOAD_HOST, web::PLUGIN_CAB_PATH, "'");
+        web::PLUGIN_DOWNLOAD_HOST, web::PLUGIN_CAB_PATH, "'");
     if (!o.width.empty())
         page.line(" WIDTH=", o.width);
     if (!o.height.empty())
@@ -110,7 +109,7 @@ std::string composeHtmlPage(const HtmlPageOptions &o, std::string_view movName)
     page.line("<param name='bgcolor' value=", o.colour, ">");
     page.line("<param name='wmode' value='", wmode, "'>");
     page.line("<embed name='", movName, "' src='", movName, "' loop='", loop, "' menu='", menu,
-              "' quality=", quality, " wmode='", wmode, "' type='application/x-shockwave-flash'");
+        "' quality=", quality, " wmode='", wmode, "' type='application/x-shockwave-flash'");
     if (!o.colour.empty())
         page.line(" bgcolor=", o.colour);
     page.line("pluginspage='http://", web::PLUGIN_VENDOR_HOST, web::PLUGIN_PAGE_PATH, "'");

@@ -24,7 +24,7 @@ std::string errnoText(int err)
 }
 
 /// Removes a file we created and no longer want; failures to remove are of no interest.
-void discard(const std::string &path)
+void discard(const std::string& path)
 {
     ::unlink(path.c_str());
 }
@@ -46,7 +46,7 @@ bool writeAll(int fd, std::string_view bytes)
 /// Puts bytes into the file at path so that the file holds either its old text or the complete
 /// new one: the text goes to a temporary file in the same folder, which is then renamed over it.
 /// On failure returns false with the system's reason and leaves no temporary file behind.
-bool replaceFile(const std::string &path, std::string_view bytes, std::string &reason)
+bool replaceFile(const std::string& path, std::string_view bytes, std::string& reason)
 {
     fs::path target(path);
     std::error_code ec;
@@ -61,7 +61,7 @@ bool replaceFile(const std::string &path, std::string_view bytes, std::string &r
     if (folder.empty())
         folder = ".";
 
-    struct stat old {};
+    struct stat old { };
     const bool existed = ::stat(target.c_str(), &old) == 0;
     if (base.empty() || (existed && S_ISDIR(old.st_mode))) {
         reason = errnoText(EISDIR);
@@ -106,14 +106,14 @@ bool replaceFile(const std::string &path, std::string_view bytes, std::string &r
 }
 
 /// Checks that path names a local file we can read; fills reason when not.
-bool readableFile(const std::string &path, std::string &reason)
+bool readableFile(const std::string& path, std::string& reason)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         reason = errnoText(errno);
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
     if (!regular) {
@@ -123,9 +123,9 @@ bool readableFile(const std::string &path, std::string &reason)
     return true;
 }
 
-bool entryExists(const std::string &path)
+bool entryExists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -139,7 +139,7 @@ ExportResult fail(ExportResult result, ExportFailure failure, std::string path, 
 
 } // namespace
 
-ExportResult exportHtmlPage(const HtmlPageOptions &o)
+ExportResult exportHtmlPage(const HtmlPageOptions& o)
 {
     ExportResult result;
     result.movName = movieNameFromAddress(o.movieAddress);
@@ -187,7 +187,7 @@ ExportResult exportHtmlPage(const HtmlPageOptions &o)
     return result;
 }
 
-std::string describeExportFailure(const ExportResult &r)
+std::string describeExportFailure(const ExportResult& r)
 {
     const std::string because = r.reason.empty() ? std::string(".") : ": " + r.reason + ".";
     switch (r.failure) {
@@ -197,13 +197,12 @@ std::string describeExportFailure(const ExportResult &r)
         return "Please enter a file name for the HTML page. Nothing was written.";
     case ExportFailure::PageIsMovie:
         return "The page name \"" + r.path + "\" names the movie itself. Choose another name for the page. "
-               "Nothing was written.";
+                                             "Nothing was written.";
     case ExportFailure::NoMovieToCopy:
         return "The movie address \"" + r.path + "\" names no movie file to copy beside the page. "
-               "Nothing was written.";
+                                                 "Nothing was written.";
     case ExportFailure::MovieNotReadable:
-        return "The movie \"" + r.path + "\" cannot be copied beside the page" + because +
-               " Only a local movie file can be copied. Nothing was written.";
+        return "The movie \"" + r.path + "\" cannot be copied beside the page" + because + " Only a local movie file can be copied. Nothing was written.";
     case ExportFailure::PageNotWritten:
         return "The page \"" + r.path + "\" could not be written" + because + " Nothing was written.";
     case ExportFailure::MovieNotCopied:

@@ -5,8 +5,8 @@
 #include "app/failure.h"
 #include "app/strings.h"
 #include "platform/message_box.h"
-#include "support/test_doubles.h"
 #include "platform/twips.h"
+#include "support/test_doubles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,7 @@
 #include <ostream>
 
 /// Readable QString values in failure messages.
-void PrintTo(const QString &text, std::ostream *out)
+void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
@@ -34,13 +34,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path &path)
+std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-QStringList items(const QComboBox *combo)
+QStringList items(const QComboBox* combo)
 {
     QStringList list;
     for (int i = 0; i < combo->count(); ++i)
@@ -49,23 +49,25 @@ QStringList items(const QComboBox *combo)
 }
 
 /// A picker that answers with scripted names and records what it was asked.
-class ScriptedPicker final : public ExportPicker
-{
+class ScriptedPicker final : public ExportPicker {
 public:
-    explicit ScriptedPicker(QStringList *answers, QStringList *filters) : m_answers(answers), m_filters(filters) {}
-    QString GetOpenFileName(QWidget *, const QString &strFilter) override
+    explicit ScriptedPicker(QStringList* answers, QStringList* filters)
+        : m_answers(answers)
+        , m_filters(filters)
+    {
+    }
+    QString GetOpenFileName(QWidget*, const QString& strFilter) override
     {
         m_filters->push_back(strFilter);
         return m_answers->isEmpty() ? QString() : m_answers->takeFirst();
     }
 
 private:
-    QStringList *m_answers;
-    QStringList *m_filters;
+    QStringList* m_answers;
+    QStringList* m_filters;
 };
 
-class ExportDialog : public ::testing::Test
-{
+class ExportDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -99,10 +101,10 @@ protected:
     }
 
     testing::InstalledDoubles m_doubles;
-    testing::ScriptedMessageBox &m_boxes = m_doubles.messageBox;
+    testing::ScriptedMessageBox& m_boxes = m_doubles.messageBox;
     fs::path m_root;
     QString m_address;
-    QSizeF m_hostTwips{6000, 4500};
+    QSizeF m_hostTwips { 6000, 4500 };
     QStringList m_pickerAnswers;
     QStringList m_pickerFilters;
     int m_pickersMade = 0;
@@ -114,18 +116,18 @@ TEST(ExportPageName, ComesFromTheMovieAddress)
     {
         const char *address, *page;
     } cases[] = {
-        {R"(C:\Movies\intro.swf)", R"(C:\Movies\intro.htm)"},
-        {"/home/ann/Movies/intro.swf", "/home/ann/Movies/intro.htm"},
-        {R"(C:\Movies\film)", R"(C:\Movies\fhtm)"}, // the last three characters go, whatever they are
-        {"http://example.org/swf/intro.swf", "http://example.org/swf/intro.htm"},
-        {"http://", "Untitled.htm"},
-        {"", ""},
-        {"ab", "ab.htm"},
-        {"abc", "htm"},
+        { R"(C:\Movies\intro.swf)", R"(C:\Movies\intro.htm)" },
+        { "/home/ann/Movies/intro.swf", "/home/ann/Movies/intro.htm" },
+        { R"(C:\Movies\film)", R"(C:\Movies\fhtm)" }, // the last three characters go, whatever they are
+        { "http://example.org/swf/intro.swf", "http://example.org/swf/intro.htm" },
+        { "http://", "Untitled.htm" },
+        { "", "" },
+        { "ab", "ab.htm" },
+        { "abc", "htm" },
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(pageNameFromAddress(QString::fromUtf8(c.address), QStringLiteral("Untitled")),
-                  QString::fromUtf8(c.page))
+            QString::fromUtf8(c.page))
             << c.address;
 }
 
@@ -145,23 +147,28 @@ TEST_F(ExportDialog, LoadFillsEveryControlInEnglish)
     EXPECT_EQ(d->windowTitle(), "Exort to HTML");
     EXPECT_EQ(d->txtFileName->text(), QString::fromStdString((m_root / "Movies" / "intro.htm").string()));
     EXPECT_EQ(d->txtTitle->text(), "Zarvello 4 Movie");
-    EXPECT_EQ(items(d->cmbAlign), QStringList({"Left", "Center", "Right"}));
+    EXPECT_EQ(items(d->cmbAlign), QStringList({ "Left", "Center", "Right" }));
     EXPECT_EQ(d->cmbAlign->currentIndex(), 1);
-    EXPECT_EQ(items(d->cmbQual), QStringList({"Automatic", "High", "Medium", "Low"}));
+    EXPECT_EQ(items(d->cmbQual), QStringList({ "Automatic", "High", "Medium", "Low" }));
     EXPECT_EQ(d->cmbQual->currentIndex(), 1);
-    EXPECT_EQ(items(d->cmbWinMod), QStringList({"Window", "Opaque", "Transperent"}));
+    EXPECT_EQ(items(d->cmbWinMod), QStringList({ "Window", "Opaque", "Transperent" }));
     EXPECT_EQ(d->cmbWinMod->currentIndex(), 0);
     EXPECT_EQ(d->cmbBGCol->currentText(), "#FFFFFF");
     EXPECT_TRUE(d->cmbBGCol->isEditable());
-    EXPECT_EQ(items(d->cmbBGCol), QStringList({"black", "blue", "red", "gray", "magenta", "brown", "purple",
-                                               "yellow", "orange", "white", "green"}));
+    EXPECT_EQ(items(d->cmbBGCol), QStringList({ "black", "blue", "red", "gray", "magenta", "brown", "purple", "yellow", "orange", "white", "green" }));
     EXPECT_FALSE(d->cmbAlign->isEditable());
 
-    const std::pair<QAbstractButton *, int> captions[] = {
-        {d->cmdCancel, 132}, {d->chkLoop, 126}, {d->chkHTMLOnly, 164}, {d->chkMenu, 117},
-        {d->chkAutoPlay, 142}, {d->chkDevFont, 144}, {d->chkEmbed, 155}, {d->chkWinSize, 171},
+    const std::pair<QAbstractButton*, int> captions[] = {
+        { d->cmdCancel, 132 },
+        { d->chkLoop, 126 },
+        { d->chkHTMLOnly, 164 },
+        { d->chkMenu, 117 },
+        { d->chkAutoPlay, 142 },
+        { d->chkDevFont, 144 },
+        { d->chkEmbed, 155 },
+        { d->chkWinSize, 171 },
     };
-    for (const auto &[button, id] : captions)
+    for (const auto& [button, id] : captions)
         EXPECT_EQ(button->text(), app::ResString(id)) << button->objectName().toStdString();
     EXPECT_EQ(d->cmdOK->text(), "OK");
     EXPECT_EQ(d->cmdBrowse->text(), "...");
@@ -179,7 +186,7 @@ TEST_F(ExportDialog, LoadFillsEveryControlInEnglish)
 
     EXPECT_TRUE(d->chkHTMLOnly->isChecked());
     EXPECT_TRUE(d->chkEmbed->isChecked());
-    for (QCheckBox *box : {d->chkAutoPlay, d->chkDevFont, d->chkLoop, d->chkMenu, d->chkWinSize})
+    for (QCheckBox* box : { d->chkAutoPlay, d->chkDevFont, d->chkLoop, d->chkMenu, d->chkWinSize })
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     EXPECT_TRUE(d->txtMW->text().isEmpty());
     EXPECT_TRUE(d->txtMH->text().isEmpty());
@@ -248,7 +255,7 @@ TEST_F(ExportDialog, EmbedMovieStaysTicked)
 TEST_F(ExportDialog, BrowseAppliesTheHtmRuleWithOnePickerForTheRun)
 {
     const auto d = makeDialog();
-    m_pickerAnswers = {R"(C:\Web\page.HTML)", R"(C:\Web\page)", R"(C:\Web\page.txt)", ""};
+    m_pickerAnswers = { R"(C:\Web\page.HTML)", R"(C:\Web\page)", R"(C:\Web\page.txt)", "" };
     d->cmdBrowse->click();
     EXPECT_EQ(d->txtFileName->text(), R"(C:\Web\page.HTML)");
     d->cmdBrowse->click();
@@ -261,23 +268,22 @@ TEST_F(ExportDialog, BrowseAppliesTheHtmRuleWithOnePickerForTheRun)
 
     EXPECT_EQ(m_pickersMade, 1);
     ASSERT_EQ(m_pickerFilters.size(), 4);
-    const QString expected = QStringLiteral("HTML file") + QChar(0) + "*.htm;*.html" + QChar(0) + "All files" +
-                             QChar(0) + "*.*";
+    const QString expected = QStringLiteral("HTML file") + QChar(0) + "*.htm;*.html" + QChar(0) + "All files" + QChar(0) + "*.*";
     EXPECT_EQ(m_pickerFilters[0], expected);
     EXPECT_EQ(m_pickerFilters[0].size(), 36);
 }
 
 TEST_F(ExportDialog, FailingPickerIsReportedUnderTheBrowseContext)
 {
-    struct ThrowingPicker final : ExportPicker
-    {
-        QString GetOpenFileName(QWidget *, const QString &) override
+    struct ThrowingPicker final : ExportPicker {
+        QString GetOpenFileName(QWidget*, const QString&) override
         {
             throw app::Failure(app::FAILURE_FILE_ACCESS, "Picker", "No dialog");
         }
     };
-    dlgExport d(nullptr, [] { return QString(); }, [] { return QSizeF(); },
-                [] { return std::make_unique<ThrowingPicker>(); });
+    dlgExport d(
+        nullptr, [] { return QString(); }, [] { return QSizeF(); },
+        [] { return std::make_unique<ThrowingPicker>(); });
     d.prepare();
     d.txtFileName->setText("kept.htm");
     d.cmdBrowse->click();
@@ -290,9 +296,8 @@ TEST_F(ExportDialog, FailingPickerIsReportedUnderTheBrowseContext)
 
 TEST(ExportPickerOf, ForwardsToOnePickerObject)
 {
-    struct CountingPicker
-    {
-        QString GetOpenFileName(QWidget *, const QString &filter) { return filter + QString::number(++calls); }
+    struct CountingPicker {
+        QString GetOpenFileName(QWidget*, const QString& filter) { return filter + QString::number(++calls); }
         int calls = 0;
     };
     const ExportPickerFactory factory = exportPickerFactory<CountingPicker>();
@@ -322,9 +327,9 @@ TEST_F(ExportDialog, OkWritesTheWorkedExampleAndCloses)
 
 TEST_F(ExportDialog, EnterPressesOkFromTheTextBoxes)
 {
-    const auto boxes = {&dlgExport::txtFileName, &dlgExport::txtTitle, &dlgExport::txtMW, &dlgExport::txtMH};
+    const auto boxes = { &dlgExport::txtFileName, &dlgExport::txtTitle, &dlgExport::txtMW, &dlgExport::txtMH };
     int n = 0;
-    for (QLineEdit *dlgExport::*box : boxes) {
+    for (QLineEdit* dlgExport::*box : boxes) {
         const auto d = makeDialog();
         d->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
@@ -368,16 +373,16 @@ TEST_F(ExportDialog, FailedExportKeepsTheDialogOpenWithTheUsersChoices)
     fs::create_directories(m_root / "Web" / "folder.htm");
     const struct
     {
-        const char *label;
+        const char* label;
         QString pageName;
         bool pageOnly;
-        const char *says;
+        const char* says;
     } cases[] = {
-        {"empty name", QString(), true, "enter a file name"},
-        {"missing folder", QString::fromStdString((m_root / "Nowhere" / "a.htm").string()), true, "could not be written"},
-        {"name is a folder", QString::fromStdString((m_root / "Web" / "folder.htm").string()), true, "could not be written"},
+        { "empty name", QString(), true, "enter a file name" },
+        { "missing folder", QString::fromStdString((m_root / "Nowhere" / "a.htm").string()), true, "could not be written" },
+        { "name is a folder", QString::fromStdString((m_root / "Web" / "folder.htm").string()), true, "could not be written" },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const auto d = makeDialog();
         d->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
@@ -455,16 +460,16 @@ TEST_F(ExportDialog, ControlsArePlacedFromTwips)
 
 TEST_F(ExportDialog, CaptionsFitTheirControlsInEveryLanguage)
 {
-    for (const char *language : {"en_US", "ru_RU", "tr_TR"}) {
+    for (const char* language : { "en_US", "ru_RU", "tr_TR" }) {
         qputenv("LANGUAGE", language);
         const auto d = makeDialog();
-        for (QCheckBox *box : d->findChildren<QCheckBox *>())
+        for (QCheckBox* box : d->findChildren<QCheckBox*>())
             EXPECT_LE(box->sizeHint().width(), box->width()) << language << " " << box->text().toStdString();
         // Labels end before the box beside them, and inside their frame or window.
-        const std::pair<QLabel *, QWidget *> besides[] = {{d->lblMovW, d->txtMW}, {d->lblMovH, d->txtMH}};
-        for (const auto &[label, box] : besides)
+        const std::pair<QLabel*, QWidget*> besides[] = { { d->lblMovW, d->txtMW }, { d->lblMovH, d->txtMH } };
+        for (const auto& [label, box] : besides)
             EXPECT_LE(label->geometry().right(), box->x()) << language << " " << label->text().toStdString();
-        for (QLabel *label : d->findChildren<QLabel *>())
+        for (QLabel* label : d->findChildren<QLabel*>())
             EXPECT_LE(label->geometry().right(), label->parentWidget()->width()) << language << " "
                                                                                  << label->text().toStdString();
     }

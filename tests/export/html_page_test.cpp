@@ -11,7 +11,7 @@
 namespace zv {
 namespace {
 
-std::vector<std::string> splitLines(const std::string &page)
+std::vector<std::string> splitLines(const std::string& page)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -42,7 +42,7 @@ HtmlPageOptions defaults()
 TEST(BoolText, ZeroIsFalseAnythingElseTrue)
 {
     EXPECT_EQ(mdlFuncions::BoolText(0), "False");
-    for (std::int16_t v : {1, -1, 2, 32767, -32768})
+    for (std::int16_t v : { 1, -1, 2, 32767, -32768 })
         EXPECT_EQ(mdlFuncions::BoolText(v), "True") << v;
 }
 
@@ -50,20 +50,20 @@ TEST(MovieName, TakesTextAfterLastSlashOrBackslash)
 {
     const struct
     {
-        const char *address;
-        const char *name;
+        const char* address;
+        const char* name;
     } cases[] = {
-        {R"(C:\Movies\intro.swf)", "intro.swf"},
-        {R"(C:\a\b\c.swf)", "c.swf"},
-        {"/home/ann/Movies/intro.swf", "intro.swf"},
-        {R"(/mnt/win\Movies/old\intro.swf)", "intro.swf"},
-        {"http://example.org/swf/intro.swf", "intro.swf"},
-        {"http://example.org/", ""},
-        {R"(C:\Movies\)", ""},
-        {"intro.swf", "intro.swf"}, // a bare name is its own name, not the previous export's
-        {"", ""},
+        { R"(C:\Movies\intro.swf)", "intro.swf" },
+        { R"(C:\a\b\c.swf)", "c.swf" },
+        { "/home/ann/Movies/intro.swf", "intro.swf" },
+        { R"(/mnt/win\Movies/old\intro.swf)", "intro.swf" },
+        { "http://example.org/swf/intro.swf", "intro.swf" },
+        { "http://example.org/", "" },
+        { R"(C:\Movies\)", "" },
+        { "intro.swf", "intro.swf" }, // a bare name is its own name, not the previous export's
+        { "", "" },
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(movieNameFromAddress(c.address), c.name) << c.address;
 }
 
@@ -118,13 +118,13 @@ TEST(ComposePage, IndexesMapThroughTheTables)
         int index;
         const char *align, *quality, *wmode;
     } cases[] = {
-        {0, "Left", "AutoHigh", "window"},
-        {1, "Center", "High", "opaque"},
-        {2, "Right", "Medium", "transperent"},
-        {3, "Center", "Low", "window"}, // beyond the alignment and mode lists: their defaults
-        {-1, "Center", "High", "window"},
+        { 0, "Left", "AutoHigh", "window" },
+        { 1, "Center", "High", "opaque" },
+        { 2, "Right", "Medium", "transperent" },
+        { 3, "Center", "Low", "window" }, // beyond the alignment and mode lists: their defaults
+        { -1, "Center", "High", "window" },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(pageAlignmentName(c.index), c.align) << c.index;
         EXPECT_EQ(pageQualityName(c.index), c.quality) << c.index;
         EXPECT_EQ(pageWindowModeName(c.index), c.wmode) << c.index;

@@ -15,13 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path &path)
+std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-void writeFile(const fs::path &path, const std::string &bytes)
+void writeFile(const fs::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -29,8 +29,7 @@ void writeFile(const fs::path &path, const std::string &bytes)
 const std::string MOVIE_BYTES("FWS\x05\x00\x01\x02 movie bytes", 18);
 
 /// A scratch folder holding Movies/intro.swf and an empty Web/ folder.
-class PageExport : public ::testing::Test
-{
+class PageExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -65,10 +64,10 @@ protected:
     }
 
     /// Names in folder that are not the given ones: leftovers such as temporary files.
-    std::vector<std::string> strayFiles(const fs::path &folder, std::vector<std::string> expected) const
+    std::vector<std::string> strayFiles(const fs::path& folder, std::vector<std::string> expected) const
     {
         std::vector<std::string> stray;
-        for (const auto &entry : fs::directory_iterator(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
             if (std::find(expected.begin(), expected.end(), name) == expected.end())
                 stray.push_back(name);
@@ -88,7 +87,7 @@ TEST_F(PageExport, WorkedExampleByteForByteAndMovieCopied)
     EXPECT_TRUE(r.movieCopied);
     EXPECT_EQ(readFile(m_root / "Web" / "intro.htm"), readFile(EXPORT_FIXTURES "/intro.htm"));
     EXPECT_EQ(readFile(m_root / "Web" / "intro.swf"), MOVIE_BYTES);
-    EXPECT_EQ(strayFiles(m_root / "Web", {"intro.htm", "intro.swf"}), std::vector<std::string>{});
+    EXPECT_EQ(strayFiles(m_root / "Web", { "intro.htm", "intro.swf" }), std::vector<std::string> {});
     EXPECT_EQ(describeExportFailure(r), "");
 }
 
@@ -118,7 +117,7 @@ TEST_F(PageExport, SecondExportReplacesThePageAndKeepsItsPermissions)
     ASSERT_TRUE(exportHtmlPage(o).ok());
     EXPECT_EQ(readFile(page), readFile(EXPORT_FIXTURES "/intro.htm"));
     EXPECT_EQ(fs::status(page).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(strayFiles(m_root / "Web", {"intro.htm"}), std::vector<std::string>{});
+    EXPECT_EQ(strayFiles(m_root / "Web", { "intro.htm" }), std::vector<std::string> {});
 }
 
 TEST_F(PageExport, FileOfMovieNameBesideThePageIsLeftAlone)
@@ -183,17 +182,17 @@ TEST_F(PageExport, PageThatCannotBeWrittenIsReportedAndNothingIsLeft)
     writeFile(m_root / "plain.txt", "not a folder");
     const struct
     {
-        const char *label;
+        const char* label;
         std::string pageName;
         ExportFailure failure;
     } cases[] = {
-        {"empty name", "", ExportFailure::EmptyPageName},
-        {"missing folder", (m_root / "Nowhere" / "intro.htm").string(), ExportFailure::PageNotWritten},
-        {"folder is a file", (m_root / "plain.txt" / "intro.htm").string(), ExportFailure::PageNotWritten},
-        {"name is a folder", (m_root / "Web").string(), ExportFailure::PageNotWritten},
-        {"name ends in slash", (m_root / "Web").string() + "/", ExportFailure::PageNotWritten},
+        { "empty name", "", ExportFailure::EmptyPageName },
+        { "missing folder", (m_root / "Nowhere" / "intro.htm").string(), ExportFailure::PageNotWritten },
+        { "folder is a file", (m_root / "plain.txt" / "intro.htm").string(), ExportFailure::PageNotWritten },
+        { "name is a folder", (m_root / "Web").string(), ExportFailure::PageNotWritten },
+        { "name ends in slash", (m_root / "Web").string() + "/", ExportFailure::PageNotWritten },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         HtmlPageOptions o = workedExample();
         o.pageName = c.pageName;
         const ExportResult r = exportHtmlPage(o);
@@ -204,9 +203,9 @@ TEST_F(PageExport, PageThatCannotBeWrittenIsReportedAndNothingIsLeft)
         EXPECT_NE(message.find("Nothing was written"), std::string::npos) << c.label << ": " << message;
         EXPECT_NE(message.find(c.pageName), std::string::npos) << c.label << ": " << message;
     }
-    EXPECT_EQ(strayFiles(m_root, {"Movies", "Web", "plain.txt"}), std::vector<std::string>{});
-    EXPECT_EQ(strayFiles(m_root / "Web", {}), std::vector<std::string>{});
-    EXPECT_EQ(strayFiles(m_root / "Movies", {"intro.swf"}), std::vector<std::string>{});
+    EXPECT_EQ(strayFiles(m_root, { "Movies", "Web", "plain.txt" }), std::vector<std::string> {});
+    EXPECT_EQ(strayFiles(m_root / "Web", {}), std::vector<std::string> {});
+    EXPECT_EQ(strayFiles(m_root / "Movies", { "intro.swf" }), std::vector<std::string> {});
 }
 
 TEST_F(PageExport, FolderWithoutWriteRightIsReportedAndOldPageKept)
@@ -227,23 +226,23 @@ TEST_F(PageExport, CopyThatCannotBeDoneWritesNothing)
     fs::create_directories(m_root / "Movies" / "folder.swf");
     const struct
     {
-        const char *label;
+        const char* label;
         std::string address;
         ExportFailure failure;
     } cases[] = {
-        {"web address", "http://example.org/swf/intro.swf", ExportFailure::MovieNotReadable},
-        {"missing movie", (m_root / "Movies" / "gone.swf").string(), ExportFailure::MovieNotReadable},
-        {"movie is a folder", (m_root / "Movies" / "folder.swf").string(), ExportFailure::MovieNotReadable},
-        {"address ends in slash", (m_root / "Movies").string() + "/", ExportFailure::NoMovieToCopy},
+        { "web address", "http://example.org/swf/intro.swf", ExportFailure::MovieNotReadable },
+        { "missing movie", (m_root / "Movies" / "gone.swf").string(), ExportFailure::MovieNotReadable },
+        { "movie is a folder", (m_root / "Movies" / "folder.swf").string(), ExportFailure::MovieNotReadable },
+        { "address ends in slash", (m_root / "Movies").string() + "/", ExportFailure::NoMovieToCopy },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         HtmlPageOptions o = workedExample();
         o.movieAddress = c.address;
         const ExportResult r = exportHtmlPage(o);
         EXPECT_EQ(r.failure, c.failure) << c.label;
         EXPECT_FALSE(r.pageWritten) << c.label;
         EXPECT_NE(describeExportFailure(r).find("Nothing was written"), std::string::npos) << c.label;
-        EXPECT_EQ(strayFiles(m_root / "Web", {}), std::vector<std::string>{}) << c.label;
+        EXPECT_EQ(strayFiles(m_root / "Web", {}), std::vector<std::string> {}) << c.label;
     }
 }
 
@@ -274,15 +273,15 @@ TEST_F(PageExport, PageNamedLikeTheMovieIsRefused)
 
 TEST_F(PageExport, PageOnlyCopiesNothingWhateverTheAddress)
 {
-    for (const std::string &address : {std::string("http://example.org/a.swf"), std::string(""),
-                                      (m_root / "Movies" / "intro.swf").string()}) {
+    for (const std::string& address : { std::string("http://example.org/a.swf"), std::string(""),
+             (m_root / "Movies" / "intro.swf").string() }) {
         HtmlPageOptions o = workedExample();
         o.movieAddress = address;
         o.pageOnly = true;
         const ExportResult r = exportHtmlPage(o);
         EXPECT_TRUE(r.ok()) << address << ": " << describeExportFailure(r);
         EXPECT_FALSE(r.movieCopied);
-        EXPECT_EQ(strayFiles(m_root / "Web", {"intro.htm"}), std::vector<std::string>{}) << address;
+        EXPECT_EQ(strayFiles(m_root / "Web", { "intro.htm" }), std::vector<std::string> {}) << address;
     }
 }
 
