@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#pragma once
+
+// Installers of the built-in classes, one per file; installBuiltins runs them in order.
+
+#include "avm1/vm.h"
+
+namespace zv::avm1 {
+
+/// Creates _global and every built-in class on it.
+void installBuiltins(Vm& vm);
+
+void installObjectClass(Vm& vm);
+void installFunctionClass(Vm& vm);
+void installGlobalFunctions(Vm& vm);
+void installArrayClass(Vm& vm);
+void installStringClass(Vm& vm);
+void installNumberClass(Vm& vm);
+void installBooleanClass(Vm& vm);
+void installMathClass(Vm& vm);
+void installDateClass(Vm& vm);
+void installSystemClasses(Vm& vm);
+void installBroadcaster(Vm& vm);
+void installErrorClass(Vm& vm);
+void installMovieClipClass(Vm& vm);
+void installTextClasses(Vm& vm);
+void installColorClass(Vm& vm);
+void installXmlClasses(Vm& vm);
+void installLoadVarsClass(Vm& vm);
+void installSharedObjectClass(Vm& vm);
+
+/// Sorts values with Array.sort's flags (shared by sort and sortOn).
+enum SortFlag : int { SortCaseInsensitive = 1, SortDescending = 2, SortUniqueSort = 4, SortReturnIndexedArray = 8,
+                      SortNumeric = 16 };
+
+/// Converts a value to a property key.
+inline std::string key(Activation& act, const Value& v) { return toString(act, v); }
+
+} // namespace zv::avm1

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "avm1/object.h"
+
+#include "avm1/vm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace zv::avm1 {
+
+Property* PropertyMap::find(const std::string& name, bool caseSensitive)
+{
+    if (m_items.size() < 12) {
+        if (caseSensitive) {
+            for (auto& p : m_items)
+                if (p.name == name) return &p;
+        } else {
+            std::string lower = asciiLower(name);
+            for (auto& p : m_items)
+                if (p.name.size() == name.size() && asciiLower(p.name) == lower) return &p;
+        }
+        return nullptr;
+    }
+    if (m_index.size() != m_items.size() && m_index.empty()) reindex();
+    auto it = m_index.find(asciiLower(name));
+    if (it == m_index.end()) return nullptr;
+    for (uint32_t i : it->second) {
+        if (!caseSensitive || m_items[i].name == name) return &m_items[i];
+    }
+    return nullptr;
+}
+
+Property& PropertyMap::add(const std::string& name)
+{
+    m_items.push_back(Property{name, {}, nullptr, nullptr, 0});
+    if (m_items.size() >= 12) {
+        if (m_index.empty()) reindex();
+        else m_index[asciiLower(name)].push_back(uint32_t(m_items.size() - 1));
+    }
+    return m_items.back();
+}
+
+bool PropertyMap::remove(const std::string& name, bool caseSensitive)
+{
+    Property* p = find(name, caseSensitive);
+    if (!p) return false;
+    m_items.erase(m_items.begin() + (p - m_items.data()));
+    m_index.clear();
+    if (m_items.size() >= 12) reindex();
+    return true;
+}
+
+void PropertyMap::reindex()
+{
+    m_index.clear();
+    for (uint32_t i = 0; i < m_items.size(); ++i) m_index[asciiLower(m_items[i].name)].push_back(i);
+}
+
+namespace {
+
+bool hiddenForVersion(uint16_t flags, int version)
+{
+    if ((flags & Version6) && version < 6) return true;
+    if ((flags & Version7) && version < 7) return true;
+    if ((flags & Version8) && version < 8) return true;
+    if ((flags & Version9) && version < 9) return true;
+    if ((flags & Version10) && version < 10) return true;
+    return false;
+}
+
+bool isProtoName(Activation& act, const std::string& name)
+{
+    return act.caseSensitive() ? name == "__proto__" : asciiLower(name) == "__proto__";
+}
+
+} // namespace
+
+bool Object::getOwn(Activation& act, const std::string& name, Value& out, Object* thisObj)
+{
+    if (isProtoName(act, name)) {
+        if (!m_hasProto) return false;
+        out = m_proto ? Value(m_proto) : Value();
+        return true;
+    }
+    Property* p = m_props.find(name, act.caseSensitive());
+    if (p && !hiddenForVersion(p->flags, act.swfVersion)) {
+        if (p->getter) {
+            // Getters run with the object the lookup started on.
+            out = act.vm.call(act, Value(p->getter), thisObj, {});
+        } else {
+            out = p->value;
+        }
+        return true;
+    }
+    return getVirtual(act, name, out);
+}
+
+Value Object::get(Activation& act, const std::string& name)
+{
+    Value out;
+    Object* o = this;
+    for (int guard = 0; o && guard < 256; ++guard) {
+        if (o->getOwn(act, name, out, this)) return out;
+        o = o->m_proto;
+    }
+    // __resolve is asked for names found nowhere (SWF 6 and later).
+    if (name != "__resolve") {
+        Value resolver;
+        o = this;
+        for (int guard = 0; o && guard < 256; ++guard) {
+            Property* p = o->m_props.find("__resolve", act.caseSensitive());
+            if (p) {
+                resolver = p->value;
+                break;
+            }
+            o = o->m_proto;
+        }
+        if (isFunction(resolver)) return act.vm.call(act, resolver, this, {Value(name)});
+    }
+    return Value();
+}
+
+void Object::set(Activation& act, const std::string& name, const Value& v)
+{
+    if (isProtoName(act, name)) {
+        m_proto = v.object();
+        m_hasProto = true;
+        return;
+    }
+    if (setVirtual(act, name, v)) return;
+    Property* p = m_props.find(name, act.caseSensitive());
+    Value value = v;
+    if (!watchers.empty()) {
+        for (auto& w : watchers) {
+            bool same = act.caseSensitive() ? w.name == name : asciiLower(w.name) == asciiLower(name);
+            if (!same) continue;
+            Value old;
+            if (p && !p->getter) old = p->value;
+            value = act.vm.call(act, Value(w.callback), this, {Value(name), old, value, w.data});
+            break;
+        }
+    }
+    if (p && !hiddenForVersion(p->flags, act.swfVersion)) {
+        if (p->setter || p->getter) {
+            if (p->setter) act.vm.call(act, Value(p->setter), this, {value});
+            return;
+        }
+        if (p->flags & ReadOnly) return;
+        p->value = value;
+        return;
+    }
+    // A setter further up the prototype chain takes the write.
+    Object* o = m_proto;
+    for (int guard = 0; o && guard < 256; ++guard) {
+        Property* q = o->m_props.find(name, act.caseSensitive());
+        if (q && !hiddenForVersion(q->flags, act.swfVersion)) {
+            if (q->getter || q->setter) {
+                if (q->setter) act.vm.call(act, Value(q->setter), this, {value});
+                return;
+            }
+            break;
+        }
+        o = o->m_proto;
+    }
+    if (p) {
+        // A property hidden from this version is replaced.
+        p->value = value;
+        p->flags = 0;
+        return;
+    }
+    m_props.add(name).value = value;
+}
+
+bool Object::has(Activation& act, const std::string& name)
+{
+    Object* o = this;
+    for (int guard = 0; o && guard < 256; ++guard) {
+        if (o->hasOwn(act, name)) return true;
+        o = o->m_proto;
+    }
+    return false;
+}
+
+bool Object::hasOwn(Activation& act, const std::string& name)
+{
+    if (isProtoName(act, name)) return m_hasProto;
+    Property* p = m_props.find(name, act.caseSensitive());
+    if (p) return !hiddenForVersion(p->flags, act.swfVersion);
+    Value dummy;
+    return getVirtual(act, name, dummy);
+}
+
+bool Object::remove(Activation& act, const std::string& name)
+{
+    if (isProtoName(act, name)) {
+        if (!m_hasProto) return false;
+        clearProto();
+        return true;
+    }
+    Property* p = m_props.find(name, act.caseSensitive());
+    if (!p || (p->flags & DontDelete)) return false;
+    return m_props.remove(name, act.caseSensitive());
+}
+
+void Object::define(const std::string& name, const Value& v, uint16_t flags)
+{
+    Property* p = m_props.find(name, true);
+    if (!p) p = &m_props.add(name);
+    p->value = v;
+    p->getter = nullptr;
+    p->setter = nullptr;
+    p->flags = flags;
+}
+
+std::vector<std::string> Object::keys(Activation& act)
+{
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    Object* o = this;
+    for (int guard = 0; o && guard < 256; ++guard) {
+        auto& items = o->m_props.items();
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            std::string key = act.caseSensitive() ? it->name : asciiLower(it->name);
+            if (!seen.insert(key).second) continue;
+            if ((it->flags & DontEnum) || hiddenForVersion(it->flags, act.swfVersion)) continue;
+            out.push_back(it->name);
+        }
+        o = o->m_proto;
+    }
+    return out;
+}
+
+int64_t arrayIndex(const std::string& name)
+{
+    if (name.empty() || name.size() > 10) return -1;
+    int64_t v = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    if (name.size() > 1 && name[0] == '0') return -1;
+    return v;
+}
+
+bool ArrayObject::getVirtual(Activation&, const std::string& name, Value& out)
+{
+    if (name == "length") {
+        out = Value(length);
+        return true;
+    }
+    return false;
+}
+
+bool ArrayObject::setVirtual(Activation& act, const std::string& name, const Value& v)
+{
+    if (name == "length") {
+        setLength(act, toNumber(act, v));
+        return true;
+    }
+    int64_t idx = arrayIndex(name);
+    if (idx >= 0 && double(idx) >= length) {
+        if (size_t(idx) >= Vm::MAX_ARRAY_LENGTH) return true;
+        length = double(idx + 1);
+    }
+    return false;
+}
+
+bool ArrayObject::hasOwn(Activation& act, const std::string& name)
+{
+    if (name == "length") return true;
+    return Object::hasOwn(act, name);
+}
+
+void ArrayObject::setLength(Activation& act, double len)
+{
+    if (std::isnan(len) || len < 0) len = 0;
+    len = std::floor(len);
+    if (len > double(Vm::MAX_ARRAY_LENGTH)) len = double(Vm::MAX_ARRAY_LENGTH);
+    if (len < length) {
+        auto& items = m_props.items();
+        std::vector<std::string> drop;
+        for (auto& p : items) {
+            int64_t i = arrayIndex(p.name);
+            if (i >= 0 && double(i) >= len) drop.push_back(p.name);
+        }
+        for (auto& n : drop) m_props.remove(n, true);
+    }
+    (void)act;
+    length = len;
+}
+
+} // namespace zv::avm1

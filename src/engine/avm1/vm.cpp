@@ -1,0 +1,403 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "avm1/vm.h"
+
+#include "avm1/builtins.h"
+#include "avm1/executor.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zv::avm1 {
+
+Vm::Vm(int rootSwfVersion, VmOutput* output) : rootSwfVersion(rootSwfVersion), output(output)
+{
+    scriptStart = std::chrono::steady_clock::now();
+    installBuiltins(*this);
+    globalScope = std::make_shared<Scope>();
+    globalScope->kind = Scope::Kind::Global;
+    globalScope->obj = global;
+}
+
+Vm::~Vm() = default;
+
+Object* Vm::newObject(Object* proto)
+{
+    Object* o = make<Object>();
+    o->setProto(proto ? proto : objectProto);
+    return o;
+}
+
+ArrayObject* Vm::newArray(const std::vector<Value>& items)
+{
+    ArrayObject* a = make<ArrayObject>();
+    a->setProto(arrayProto);
+    for (size_t i = 0; i < items.size(); ++i) a->define(std::to_string(i), items[i]);
+    a->length = double(items.size());
+    return a;
+}
+
+FunctionObject* Vm::newNative(NativeFn fn, NativeFn ctor)
+{
+    FunctionObject* f = make<FunctionObject>();
+    f->setProto(functionProto);
+    f->native = fn;
+    f->constructor = ctor;
+    return f;
+}
+
+FunctionObject* Vm::newClass(NativeFn fn, NativeFn ctor, Object* proto)
+{
+    FunctionObject* f = newNative(fn, ctor);
+    if (!proto) proto = newObject();
+    f->define("prototype", Value(proto), DontEnum | DontDelete);
+    proto->define("constructor", Value(f), DontEnum);
+    return f;
+}
+
+void Vm::defineMethods(Object* target, const std::vector<Method>& table, uint16_t extraFlags)
+{
+    for (const auto& m : table) target->define(m.name, Value(newNative(m.fn)), uint16_t(m.flags | extraFlags));
+}
+
+Value Vm::call(Activation& caller, const Value& fn, Object* thisObj, std::vector<Value> args, Object* superProto)
+{
+    auto* f = dynamic_cast<FunctionObject*>(fn.object());
+    if (!f) return Value();
+    if (depth >= MAX_DEPTH) throw ScriptAbort{"256 levels of recursion were exceeded in one action list."};
+    checkLimits();
+    ++depth;
+    struct Guard {
+        int& d;
+        ~Guard() { --d; }
+    } guard{depth};
+    if (f->script) return callScriptFunction(caller, f, thisObj, args, superProto);
+    if (f->native) {
+        Activation act(*this, caller.swfVersion);
+        act.scope = caller.scope;
+        act.thisObj = thisObj;
+        act.baseClip = caller.baseClip;
+        act.target = caller.target;
+        act.callee = f;
+        act.superProto = superProto;
+        return f->native(act, thisObj, args);
+    }
+    return Value();
+}
+
+Value Vm::construct(Activation& caller, const Value& ctorValue, std::vector<Value> args)
+{
+    auto* f = dynamic_cast<FunctionObject*>(ctorValue.object());
+    if (!f) return Value();
+    Value protoValue = f->get(caller, "prototype");
+    if (f->constructor) {
+        if (depth >= MAX_DEPTH) throw ScriptAbort{"256 levels of recursion were exceeded in one action list."};
+        ++depth;
+        struct Guard {
+            int& d;
+            ~Guard() { --d; }
+        } guard{depth};
+        Activation act(*this, caller.swfVersion);
+        act.scope = caller.scope;
+        act.baseClip = caller.baseClip;
+        act.target = caller.target;
+        act.callee = f;
+        Value r = f->constructor(act, nullptr, args);
+        if (Object* o = r.object()) {
+            if (protoValue.object()) o->setProto(protoValue.object());
+            o->define("__constructor__", Value(f), DontEnum);
+            if (caller.swfVersion < 7) o->define("constructor", Value(f), DontEnum);
+        }
+        return r;
+    }
+    Object* obj = newObject(protoValue.object() ? protoValue.object() : objectProto);
+    if (!protoValue.object()) obj->setProto(protoValue.isObject() ? protoValue.object() : nullptr);
+    obj->define("__constructor__", Value(f), DontEnum);
+    if (caller.swfVersion < 7) obj->define("constructor", Value(f), DontEnum);
+    call(caller, Value(f), obj, std::move(args), protoValue.object());
+    return Value(obj);
+}
+
+Value Vm::callMethod(Activation& caller, Object* obj, const std::string& name, std::vector<Value> args, bool* found)
+{
+    Value fn = obj->get(caller, name);
+    if (found) *found = isFunction(fn);
+    if (!isFunction(fn)) return Value();
+    return call(caller, fn, obj, std::move(args));
+}
+
+void Vm::runScript(std::shared_ptr<const std::vector<uint8_t>> code, size_t start, size_t length, Object* clip,
+                   int swfVersion, Object* thisObj)
+{
+    Activation act(*this, swfVersion);
+    auto timeline = std::make_shared<Scope>();
+    timeline->kind = Scope::Kind::Timeline;
+    timeline->obj = clip;
+    timeline->parent = globalScope;
+    act.scope = timeline;
+    act.baseClip = clip;
+    act.target = clip;
+    act.thisObj = thisObj ? thisObj : clip;
+    bool outer = depth == 0;
+    if (outer) {
+        scriptStart = std::chrono::steady_clock::now();
+        scriptTimedOut = false;
+    }
+    try {
+        runTopLevel(act, code, start, length);
+    } catch (ScriptAbort& a) {
+        if (outer) {
+            if (output) output->notice(a.reason);
+        } else {
+            throw;
+        }
+    }
+}
+
+void Vm::checkLimits()
+{
+    if (++m_allocatedSinceCheck < 4096 && !scriptTimedOut) return;
+    m_allocatedSinceCheck = 0;
+    if (m_heap.size() > MAX_OBJECTS) throw ScriptAbort{"The script made too many objects and was stopped."};
+    auto elapsed = std::chrono::steady_clock::now() - scriptStart;
+    if (scriptTimedOut || std::chrono::duration<double>(elapsed).count() > MAX_SCRIPT_SECONDS) {
+        scriptTimedOut = true;
+        throw ScriptAbort{"A script in this movie is causing the player to run slowly; it was stopped."};
+    }
+}
+
+void Vm::runTimers()
+{
+    // Each timer fires at most once per call, in due order, so a short interval cannot starve a frame.
+    std::vector<int> due;
+    for (auto& [id, t] : timers)
+        if (t.due <= timeMs) due.push_back(id);
+    for (int id : due) {
+        auto it = timers.find(id);
+        if (it == timers.end()) continue;
+        Timer t = it->second;
+        if (t.once) timers.erase(it);
+        else it->second.due = timeMs + std::max(t.interval, 1.0);
+        Activation act(*this, rootSwfVersion);
+        act.scope = globalScope;
+        scriptStart = std::chrono::steady_clock::now();
+        scriptTimedOut = false;
+        try {
+            if (t.thisObj) {
+                Value fn = t.thisObj->get(act, t.method);
+                call(act, fn, t.thisObj, t.args);
+            } else {
+                call(act, t.fn, nullptr, t.args);
+            }
+        } catch (ScriptThrow&) {
+        } catch (ScriptAbort& a) {
+            if (output) output->notice(a.reason);
+        }
+    }
+}
+
+// --- conversions -----------------------------------------------------------------------------
+
+std::string typeOf(const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Undefined: return "undefined";
+    case ValueType::Null: return "null";
+    case ValueType::Boolean: return "boolean";
+    case ValueType::Number: return "number";
+    case ValueType::String: return "string";
+    case ValueType::Object:
+        switch (v.o->kind()) {
+        case ObjectKind::Function: return "function";
+        case ObjectKind::Clip: return "movieclip";
+        default: return "object";
+        }
+    }
+    return "undefined";
+}
+
+Value toPrimitive(Activation& act, const Value& v, bool preferString)
+{
+    Object* o = v.object();
+    if (!o) return v;
+    if (o->kind() == ObjectKind::Clip) return Value(toString(act, v));
+    const char* first = (preferString || o->kind() == ObjectKind::Date) ? "toString" : "valueOf";
+    Value fn = o->get(act, first);
+    if (isFunction(fn)) {
+        Value r = act.vm.call(act, fn, o, {});
+        return r;
+    }
+    return v;
+}
+
+std::string toString(Activation& act, const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Undefined: return act.swfVersion >= 7 ? "undefined" : "";
+    case ValueType::Null: return "null";
+    case ValueType::Boolean: return v.b ? "true" : "false";
+    case ValueType::Number: return numberToString(v.n);
+    case ValueType::String: return v.s;
+    case ValueType::Object: break;
+    }
+    Object* o = v.o;
+    if (o->kind() == ObjectKind::Clip || o->kind() == ObjectKind::Button || o->kind() == ObjectKind::TextField) {
+        Value path;
+        if (o->getVirtual(act, "_target_path_", path)) return path.s;
+    }
+    Value fn = o->get(act, "toString");
+    if (isFunction(fn)) {
+        Value r = act.vm.call(act, fn, o, {});
+        if (r.isObject()) return r.o->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]";
+        return toString(act, r);
+    }
+    return o->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]";
+}
+
+double toNumber(Activation& act, const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Undefined:
+    case ValueType::Null: return act.swfVersion >= 7 ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+    case ValueType::Boolean: return v.b ? 1 : 0;
+    case ValueType::Number: return v.n;
+    case ValueType::String: return stringToNumber(v.s, act.swfVersion);
+    case ValueType::Object: break;
+    }
+    if (v.o->kind() == ObjectKind::Clip) return std::numeric_limits<double>::quiet_NaN();
+    Value p = toPrimitive(act, v);
+    if (p.isObject()) return std::numeric_limits<double>::quiet_NaN();
+    return toNumber(act, p);
+}
+
+bool toBoolean(Activation& act, const Value& v)
+{
+    switch (v.type) {
+    case ValueType::Undefined:
+    case ValueType::Null: return false;
+    case ValueType::Boolean: return v.b;
+    case ValueType::Number: return !std::isnan(v.n) && v.n != 0;
+    case ValueType::String:
+        if (act.swfVersion >= 7) return !v.s.empty();
+        {
+            double d = stringToNumber(v.s, act.swfVersion);
+            return !std::isnan(d) && d != 0;
+        }
+    case ValueType::Object: return true;
+    }
+    return false;
+}
+
+int32_t toInt(Activation& act, const Value& v) { return toInt32(toNumber(act, v)); }
+
+Object* toObject(Activation& act, const Value& v)
+{
+    Vm& vm = act.vm;
+    switch (v.type) {
+    case ValueType::Undefined:
+    case ValueType::Null: return nullptr;
+    case ValueType::Object: return v.o;
+    case ValueType::Boolean: {
+        Object* o = vm.make<Object>(ObjectKind::Boolean);
+        o->setProto(vm.booleanProto);
+        o->primitive = v;
+        return o;
+    }
+    case ValueType::Number: {
+        Object* o = vm.make<Object>(ObjectKind::Number);
+        o->setProto(vm.numberProto);
+        o->primitive = v;
+        return o;
+    }
+    case ValueType::String: {
+        Object* o = vm.make<Object>(ObjectKind::String);
+        o->setProto(vm.stringProto);
+        o->primitive = v;
+        o->define("length", Value(double(utf8ToUtf16(v.s).size())), DontEnum | DontDelete | ReadOnly);
+        return o;
+    }
+    }
+    return nullptr;
+}
+
+bool strictEquals(const Value& a, const Value& b)
+{
+    if (a.type != b.type) return false;
+    switch (a.type) {
+    case ValueType::Undefined:
+    case ValueType::Null: return true;
+    case ValueType::Boolean: return a.b == b.b;
+    case ValueType::Number: return a.n == b.n;
+    case ValueType::String: return a.s == b.s;
+    case ValueType::Object: return a.o == b.o;
+    }
+    return false;
+}
+
+bool looseEquals(Activation& act, const Value& a, const Value& b)
+{
+    if (a.type == b.type) return strictEquals(a, b);
+    if (a.isNullish() && b.isNullish()) return true;
+    if (a.isNullish() || b.isNullish()) return false;
+    if (a.isNumber() && b.isString()) return a.n == stringToNumber(b.s, act.swfVersion);
+    if (a.isString() && b.isNumber()) return stringToNumber(a.s, act.swfVersion) == b.n;
+    if (a.isBool()) return looseEquals(act, Value(a.b ? 1.0 : 0.0), b);
+    if (b.isBool()) return looseEquals(act, a, Value(b.b ? 1.0 : 0.0));
+    if ((a.isNumber() || a.isString()) && b.isObject()) {
+        Value p = toPrimitive(act, b);
+        if (p.isObject()) return false;
+        return looseEquals(act, a, p);
+    }
+    if (a.isObject() && (b.isNumber() || b.isString())) {
+        Value p = toPrimitive(act, a);
+        if (p.isObject()) return false;
+        return looseEquals(act, p, b);
+    }
+    return false;
+}
+
+Value lessThan(Activation& act, const Value& a, const Value& b)
+{
+    Value pa = toPrimitive(act, a);
+    Value pb = toPrimitive(act, b);
+    if (pa.isString() && pb.isString()) return Value(pa.s < pb.s ? true : false);
+    double x = toNumber(act, pa);
+    double y = toNumber(act, pb);
+    if (std::isnan(x) || std::isnan(y)) return Value();
+    return Value(x < y);
+}
+
+bool instanceOf(Activation& act, Object* obj, Object* ctor)
+{
+    if (!obj || !ctor) return false;
+    Value protoValue = ctor->get(act, "prototype");
+    Object* proto = protoValue.object();
+    if (!proto) return false;
+    Object* o = obj->proto();
+    for (int guard = 0; o && guard < 256; ++guard) {
+        if (o == proto) return true;
+        // Interfaces a class declares through ImplementsOp count too.
+        Value c = o->get(act, "constructor");
+        (void)c;
+        o = o->proto();
+    }
+    // Walk constructors' interface lists.
+    o = obj->proto();
+    for (int guard = 0; o && guard < 256; ++guard) {
+        Property* p = o->props().find("constructor", false);
+        Object* ctorOf = p ? p->value.object() : nullptr;
+        Property* q = o->props().find("__constructor__", false);
+        Object* ctor2 = q ? q->value.object() : nullptr;
+        for (Object* c : {ctorOf, ctor2}) {
+            if (!c) continue;
+            for (Object* i : c->interfaces)
+                if (i == ctor) return true;
+        }
+        for (Object* i : o->interfaces)
+            if (i == ctor) return true;
+        o = o->proto();
+    }
+    return false;
+}
+
+} // namespace zv::avm1
