@@ -81,6 +81,11 @@ QtRenderer::QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quali
     : m_root(painter), m_stageToDevice(stageToDevice), m_quality(quality)
 {
     m_stageScale = transformScale(stageToDevice);
+    // Without anti-aliasing Flash fills a pixel when its centre lies on an edge's left/top
+    // side inclusive; Qt's rasterizer takes the other side. A nudge of less than a twip
+    // moves every boundary case to Flash's side.
+    if (quality == Quality::Low)
+        m_pixelBias = QTransform::fromTranslate(-0.02, -0.02);
     if (QPaintDevice* d = painter.device())
         m_deviceSize = QSize(d->width(), d->height());
     m_root.save();
@@ -112,7 +117,7 @@ QPainter& QtRenderer::target() { return m_stack.empty() ? m_root : *m_stack.back
 
 QTransform QtRenderer::deviceTransform(const swf::Matrix& m) const
 {
-    return toQt(m) * QTransform::fromScale(0.05, 0.05) * m_stageToDevice;
+    return toQt(m) * QTransform::fromScale(0.05, 0.05) * m_stageToDevice * m_pixelBias;
 }
 
 void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* library, const RenderTransform& t,

@@ -71,6 +71,7 @@ private:
 
     QPainter& m_root;
     QTransform m_stageToDevice;
+    QTransform m_pixelBias;
     double m_stageScale = 1;
     Quality m_quality;
     QSize m_deviceSize;

@@ -97,12 +97,15 @@ QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx)
         QLinearGradient lg(-HALF, 0, HALF, 0);
         lg.setStops(stops);
         lg.setSpread(spread);
+        // Flash blends the stops' straight (not premultiplied) colours.
+        lg.setInterpolationMode(QGradient::ComponentInterpolation);
         brush = QBrush(lg);
     } else {
         const double focal = fill.type == swf::FillType::FocalGradient ? std::clamp(g.focalPoint, -0.98, 0.98) : 0.0;
         QRadialGradient rg(QPointF(0, 0), HALF, QPointF(focal * HALF, 0));
         rg.setStops(stops);
         rg.setSpread(spread);
+        rg.setInterpolationMode(QGradient::ComponentInterpolation);
         brush = QBrush(rg);
     }
     brush.setTransform(toQt(g.matrix));
