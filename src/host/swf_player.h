@@ -4,8 +4,19 @@
 
 #include "host/movie_host.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+namespace zv::engine {
+class Player;
+}
 
 namespace zv::host {
 
@@ -60,11 +71,51 @@ public:
     /// How many times the view was enlarged by Zoom(50) since the last Zoom(0).
     int zoomSteps() const { return m_zoomSteps; }
 
+    /// The engine playing the current movie (null when none is loaded).
+    engine::Player* engine() const { return m_engine.get(); }
+    /// Why the last movie could not be loaded (empty when it loaded).
+    const QString& loadError() const { return m_loadError; }
+    /// True while a web address is being downloaded.
+    bool downloading() const { return m_reply != nullptr; }
+    /// Loads a movie from bytes already read (tests, downloads).
+    bool loadBytes(const QByteArray& bytes, const QString& url);
+    /// Advances the movie by `ms` of its clock and repaints (the timer calls this).
+    void advance(double ms);
+    /// The transform from stage pixels to this widget's pixels.
+    QTransform viewTransform() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    class Listener;
     void log(const QString& entry) { m_callLog << entry; }
+    void startLoading(const QString& movie);
+    void startDownload(const QUrl& url);
+    void clearMovie();
+    void onTick();
+    void setStatus(const QString& text);
+    void applyQuality();
+    bool mapToStage(const QPointF& point, QPointF* stage) const;
+
+    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<engine::Player> m_engine;
+    QTimer* m_timer = nullptr;
+    QElapsedTimer m_clock;
+    QNetworkAccessManager* m_network = nullptr;
+    QNetworkReply* m_reply = nullptr;
+    qint64 m_received = 0;
+    qint64 m_total = -1;
+    QString m_loadError;
+    QString m_status;
+    double m_lastFrameCost = 0;
+    bool m_autoLowered = false;
 
     QString m_movie;
     bool m_playing = false;
