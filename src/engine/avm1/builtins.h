@@ -8,6 +8,8 @@
 
 namespace zv::avm1 {
 
+class ScriptEngine;
+
 /// Creates _global and every built-in class on it.
 void installBuiltins(Vm& vm);
 
@@ -29,6 +31,8 @@ void installColorClass(Vm& vm);
 void installXmlClasses(Vm& vm);
 void installLoadVarsClass(Vm& vm);
 void installSharedObjectClass(Vm& vm);
+/// Adds the methods that need the display list (MovieClip, Button, TextField).
+void installStageClasses(Vm& vm, ScriptEngine& engine);
 
 /// Sorts values with Array.sort's flags (shared by sort and sortOn).
 enum SortFlag : int { SortCaseInsensitive = 1, SortDescending = 2, SortUniqueSort = 4, SortReturnIndexedArray = 8,

@@ -1,8 +1,351 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Zarvello developers
+// MovieClip, Button and TextField prototypes and their methods on the display list.
 #include "avm1/builtins.h"
+#include "avm1/script_engine.h"
+
+#include "display/movie_clip.h"
+#include "display/player_state.h"
+#include "stub.h"
+
+#include <cmath>
 
 namespace zv::avm1 {
+
+using engine::DisplayKind;
+using engine::DisplayObject;
+using engine::MovieClip;
+
+namespace {
+
+StageObject* stage(Object* self) { return dynamic_cast<StageObject*>(self); }
+
+MovieClip* clipOf(Object* self)
+{
+    auto* s = stage(self);
+    return s ? s->clip() : nullptr;
+}
+
+Value gotoCommon(Activation& act, Object* self, std::vector<Value>& args, bool play)
+{
+    auto* s = stage(self);
+    MovieClip* c = clipOf(self);
+    if (!c || args.empty()) return Value();
+    ScriptEngine& e = s->engine();
+    const Value& f = args[0];
+    if (f.isString()) {
+        int frame = c->frameOfLabel(f.s);
+        if (frame <= 0) {
+            double n = stringToNumber(f.s, act.swfVersion);
+            if (std::isnan(n)) return Value();
+            frame = int(n);
+        }
+        e.gotoFrame(self, frame - 1, play);
+    } else {
+        double n = toNumber(act, f);
+        if (std::isnan(n)) return Value();
+        e.gotoFrame(self, int(n) - 1, play);
+    }
+    return Value();
+}
+
+Value gotoAndPlay(Activation& act, Object* self, std::vector<Value>& args) { return gotoCommon(act, self, args, true); }
+Value gotoAndStop(Activation& act, Object* self, std::vector<Value>& args) { return gotoCommon(act, self, args, false); }
+
+Value playFn(Activation&, Object* self, std::vector<Value>&)
+{
+    if (MovieClip* c = clipOf(self)) c->play();
+    return Value();
+}
+
+Value stopFn(Activation&, Object* self, std::vector<Value>&)
+{
+    if (MovieClip* c = clipOf(self)) c->stop();
+    return Value();
+}
+
+Value nextFrameFn(Activation&, Object* self, std::vector<Value>&)
+{
+    if (MovieClip* c = clipOf(self)) c->nextFrame(stage(self)->engine().state());
+    return Value();
+}
+
+Value prevFrameFn(Activation&, Object* self, std::vector<Value>&)
+{
+    if (MovieClip* c = clipOf(self)) c->prevFrame(stage(self)->engine().state());
+    return Value();
+}
+
+Value getDepth(Activation&, Object* self, std::vector<Value>&)
+{
+    auto* s = stage(self);
+    DisplayObject* d = s ? s->display() : nullptr;
+    if (!d) return Value();
+    return Value(double(toScriptDepth(d->depth)));
+}
+
+Value getNextHighestDepth(Activation&, Object* self, std::vector<Value>&)
+{
+    MovieClip* c = clipOf(self);
+    if (!c) return Value();
+    int next = 0;
+    for (const auto& [depth, child] : c->children())
+        next = std::max(next, toScriptDepth(depth) + 1);
+    return Value(double(next));
+}
+
+Value getInstanceAtDepth(Activation& act, Object* self, std::vector<Value>& args)
+{
+    MovieClip* c = clipOf(self);
+    if (!c || args.empty()) return Value();
+    DisplayObject* d = c->childAt(toEngineDepth(toInt(act, args[0])));
+    if (!d) return Value();
+    return Value(stage(self)->engine().objectFor(*d));
+}
+
+Value swapDepths(Activation& act, Object* self, std::vector<Value>& args)
+{
+    auto* s = stage(self);
+    DisplayObject* d = s ? s->display() : nullptr;
+    if (!d || !d->parentClip() || args.empty()) return Value();
+    MovieClip* parent = d->parentClip();
+    int other;
+    if (auto* o = stage(args[0].object())) {
+        DisplayObject* od = o->display();
+        if (!od || od->parent() != d->parent()) return Value();
+        other = od->depth;
+    } else {
+        double n = toNumber(act, args[0]);
+        if (std::isnan(n)) return Value();
+        other = toEngineDepth(int(n));
+    }
+    parent->swapChildren(d->depth, other);
+    d->transformedByScript = true;
+    return Value();
+}
+
+Value attachMovie(Activation& act, Object* self, std::vector<Value>& args)
+{
+    MovieClip* c = clipOf(self);
+    if (!c || args.size() < 3) return Value();
+    ScriptEngine& e = stage(self)->engine();
+    std::string id = toString(act, args[0]);
+    std::string name = toString(act, args[1]);
+    int depth = toInt(act, args[2]);
+    const engine::Character* ch = c->library().exported(id);
+    if (!ch) return Value();
+    auto obj = engine::instantiate(ch, e.state());
+    if (!obj) return Value();
+    obj->name = name;
+    obj->depth = toEngineDepth(depth);
+    obj->placedByScript = true;
+    c->addChild(obj, e.state());
+    // The init object's properties are set before the registered class constructor runs.
+    Object* so = e.objectFor(*obj, arg(args, 3).object(), &act);
+    if (obj->kind() == DisplayKind::MovieClip) {
+        static_cast<MovieClip&>(*obj).enterFirstFrame(e.state());
+        e.state().queueAction(*obj, {}, engine::ClipEventLoad);
+    }
+    return Value(so);
+}
+
+Value createEmptyMovieClip(Activation& act, Object* self, std::vector<Value>& args)
+{
+    MovieClip* c = clipOf(self);
+    if (!c || args.size() < 2) return Value();
+    ScriptEngine& e = stage(self)->engine();
+    auto obj = std::make_shared<MovieClip>(nullptr, c->sharedLibrary(), nullptr);
+    obj->name = toString(act, args[0]);
+    obj->depth = toEngineDepth(toInt(act, args[1]));
+    obj->placedByScript = true;
+    c->addChild(obj, e.state());
+    return Value(e.objectFor(*obj));
+}
+
+Value duplicateMovieClip(Activation& act, Object* self, std::vector<Value>& args)
+{
+    auto* s = stage(self);
+    if (!s || args.size() < 2) return Value();
+    Object* r = s->engine().duplicate(act, self, toString(act, args[0]), toInt(act, args[1]), arg(args, 2).object());
+    return r ? Value(r) : Value();
+}
+
+Value removeMovieClip(Activation&, Object* self, std::vector<Value>&)
+{
+    if (auto* s = stage(self)) s->engine().removeSprite(self);
+    return Value();
+}
+
+Value getBounds(Activation& act, Object* self, std::vector<Value>& args)
+{
+    auto* s = stage(self);
+    DisplayObject* d = s ? s->display() : nullptr;
+    if (!d) return Value();
+    ScriptEngine& e = s->engine();
+    double x0, y0, x1, y1;
+    Object* r = act.vm.newObject();
+    if (!e.localBounds(*d, x0, y0, x1, y1)) {
+        // Flash reports an empty clip as the largest possible rectangle, inside out.
+        x0 = y0 = 6710886.35 * 20;
+        x1 = y1 = 6710886.35 * 20;
+        r->set(act, "xMin", Value(6710886.35));
+        r->set(act, "xMax", Value(6710886.35));
+        r->set(act, "yMin", Value(6710886.35));
+        r->set(act, "yMax", Value(6710886.35));
+        return Value(r);
+    }
+    swf::Matrix m = d->worldMatrix();
+    if (auto* target = stage(arg(args, 0).object())) {
+        if (DisplayObject* td = target->display()) m = td->worldMatrix().inverted() * m;
+    } else if (!args.empty()) {
+        m = swf::Matrix{};
+    }
+    double xs[4], ys[4];
+    m.map(x0, y0, xs[0], ys[0]);
+    m.map(x1, y0, xs[1], ys[1]);
+    m.map(x0, y1, xs[2], ys[2]);
+    m.map(x1, y1, xs[3], ys[3]);
+    r->set(act, "xMin", Value(*std::min_element(xs, xs + 4) / 20.0));
+    r->set(act, "xMax", Value(*std::max_element(xs, xs + 4) / 20.0));
+    r->set(act, "yMin", Value(*std::min_element(ys, ys + 4) / 20.0));
+    r->set(act, "yMax", Value(*std::max_element(ys, ys + 4) / 20.0));
+    return Value(r);
+}
+
+void mapPoint(Activation& act, Object* self, std::vector<Value>& args, bool toGlobal)
+{
+    auto* s = stage(self);
+    DisplayObject* d = s ? s->display() : nullptr;
+    Object* pt = arg(args, 0).object();
+    if (!d || !pt) return;
+    double x = toNumber(act, pt->get(act, "x")) * 20.0;
+    double y = toNumber(act, pt->get(act, "y")) * 20.0;
+    swf::Matrix m = d->worldMatrix();
+    if (!toGlobal) m = m.inverted();
+    double ox, oy;
+    m.map(x, y, ox, oy);
+    pt->set(act, "x", Value(ox / 20.0));
+    pt->set(act, "y", Value(oy / 20.0));
+}
+
+Value localToGlobal(Activation& act, Object* self, std::vector<Value>& args)
+{
+    mapPoint(act, self, args, true);
+    return Value();
+}
+
+Value globalToLocal(Activation& act, Object* self, std::vector<Value>& args)
+{
+    mapPoint(act, self, args, false);
+    return Value();
+}
+
+bool stageBounds(ScriptEngine& e, DisplayObject& d, double& x0, double& y0, double& x1, double& y1)
+{
+    double a0, b0, a1, b1;
+    if (!e.localBounds(d, a0, b0, a1, b1)) return false;
+    swf::Matrix m = d.worldMatrix();
+    double xs[4], ys[4];
+    m.map(a0, b0, xs[0], ys[0]);
+    m.map(a1, b0, xs[1], ys[1]);
+    m.map(a0, b1, xs[2], ys[2]);
+    m.map(a1, b1, xs[3], ys[3]);
+    x0 = *std::min_element(xs, xs + 4);
+    x1 = *std::max_element(xs, xs + 4);
+    y0 = *std::min_element(ys, ys + 4);
+    y1 = *std::max_element(ys, ys + 4);
+    return true;
+}
+
+Value hitTest(Activation& act, Object* self, std::vector<Value>& args)
+{
+    auto* s = stage(self);
+    DisplayObject* d = s ? s->display() : nullptr;
+    if (!d || args.empty()) return Value(false);
+    ScriptEngine& e = s->engine();
+    double x0, y0, x1, y1;
+    if (args.size() >= 2) {
+        double x = toNumber(act, args[0]) * 20.0, y = toNumber(act, args[1]) * 20.0;
+        if (!stageBounds(e, *d, x0, y0, x1, y1)) return Value(false);
+        return Value(x >= x0 && x <= x1 && y >= y0 && y <= y1);
+    }
+    auto* other = stage(args[0].object());
+    DisplayObject* od = other ? other->display() : nullptr;
+    if (!od) return Value(false);
+    double a0, b0, a1, b1;
+    if (!stageBounds(e, *d, x0, y0, x1, y1) || !stageBounds(e, *od, a0, b0, a1, b1)) return Value(false);
+    return Value(x0 <= a1 && a0 <= x1 && y0 <= b1 && b0 <= y1);
+}
+
+Value getBytesTotal(Activation&, Object* self, std::vector<Value>&)
+{
+    auto* s = stage(self);
+    if (!s || !s->display()) return Value();
+    auto& lib = s->engine().state().library;
+    return Value(double(lib && lib->data ? lib->data->size() : 0));
+}
+
+Value getSwfVersion(Activation&, Object* self, std::vector<Value>&)
+{
+    MovieClip* c = clipOf(self);
+    return Value(double(c ? c->library().swfVersion() : -1));
+}
+
+Value getUrlFn(Activation& act, Object*, std::vector<Value>& args)
+{
+    std::string url = toString(act, arg(args, 0));
+    std::string target = toString(act, arg(args, 1));
+    if (asciiLower(url.substr(0, 10)) == "fscommand:") {
+        if (act.vm.output) act.vm.output->fsCommand(url.substr(10), target);
+        return Value();
+    }
+    if (act.vm.output) act.vm.output->getUrl(url, target, 0);
+    return Value();
+}
+
+Value loadVariablesFn(Activation& act, Object* self, std::vector<Value>& args)
+{
+    if (auto* s = stage(self)) s->engine().loadVariables(act, self, toString(act, arg(args, 0)), 0);
+    return Value();
+}
+
+Value unloadMovieFn(Activation&, Object* self, std::vector<Value>&)
+{
+    if (auto* s = stage(self)) s->engine().unloadMovie(self, -1);
+    return Value();
+}
+
+Value setMask(Activation&, Object* self, std::vector<Value>& args)
+{
+    auto* s = stage(self);
+    DisplayObject* d = s ? s->display() : nullptr;
+    if (!d) return Value();
+    if (auto* m = stage(arg(args, 0).object()); m && m->display()) {
+        d->scriptMask = m->display()->weak_from_this();
+        m->display()->isScriptMask = true;
+    } else {
+        if (auto old = d->scriptMask.lock()) old->isScriptMask = false;
+        d->scriptMask.reset();
+    }
+    return Value(true);
+}
+
+Value stubMethod(Activation&, Object*, std::vector<Value>&)
+{
+    ENGINE_STUB("MovieClip method");
+    return Value();
+}
+
+Value removeTextField(Activation&, Object* self, std::vector<Value>&)
+{
+    auto* s = stage(self);
+    DisplayObject* d = s ? s->display() : nullptr;
+    if (d && d->parentClip() && d->depth >= engine::SCRIPT_DEPTH_OFFSET)
+        d->parentClip()->removeChild(d->depth, s->engine().state());
+    return Value();
+}
+
+} // namespace
 
 void installMovieClipClass(Vm& vm)
 {
@@ -10,9 +353,45 @@ void installMovieClipClass(Vm& vm)
     vm.movieClipProto = proto;
     FunctionObject* ctor = vm.newClass(nullptr, nullptr, proto);
     vm.global->define("MovieClip", Value(static_cast<Object*>(ctor)), DontEnum);
+    Object* button = vm.newObject();
+    vm.buttonProto = button;
+    vm.global->define("Button", Value(static_cast<Object*>(vm.newClass(nullptr, nullptr, button))), DontEnum);
 }
 
-void installTextClasses(Vm& vm) { (void)vm; }
+void installTextClasses(Vm& vm)
+{
+    Object* proto = vm.newObject();
+    vm.textFieldProto = proto;
+    vm.global->define("TextField", Value(static_cast<Object*>(vm.newClass(nullptr, nullptr, proto))), DontEnum);
+}
+
+void installStageClasses(Vm& vm, ScriptEngine&)
+{
+    vm.defineMethods(vm.movieClipProto, {
+        {"play", playFn, 0}, {"stop", stopFn, 0}, {"nextFrame", nextFrameFn, 0}, {"prevFrame", prevFrameFn, 0},
+        {"gotoAndPlay", gotoAndPlay, 0}, {"gotoAndStop", gotoAndStop, 0}, {"getDepth", getDepth, 0},
+        {"getNextHighestDepth", getNextHighestDepth, Version7}, {"getInstanceAtDepth", getInstanceAtDepth, Version7},
+        {"swapDepths", swapDepths, 0}, {"attachMovie", attachMovie, 0},
+        {"createEmptyMovieClip", createEmptyMovieClip, Version6}, {"duplicateMovieClip", duplicateMovieClip, 0},
+        {"removeMovieClip", removeMovieClip, 0}, {"getBounds", getBounds, 0}, {"getRect", getBounds, Version8},
+        {"localToGlobal", localToGlobal, 0}, {"globalToLocal", globalToLocal, 0}, {"hitTest", hitTest, 0},
+        {"getBytesLoaded", getBytesTotal, 0}, {"getBytesTotal", getBytesTotal, 0},
+        {"getSWFVersion", getSwfVersion, Version6}, {"getURL", getUrlFn, 0}, {"loadVariables", loadVariablesFn, 0},
+        {"unloadMovie", unloadMovieFn, 0}, {"loadMovie", stubMethod, 0}, {"setMask", setMask, Version6},
+        {"startDrag", stubMethod, 0}, {"stopDrag", stubMethod, 0}, {"createTextField", stubMethod, Version6},
+        {"beginFill", stubMethod, Version6}, {"beginGradientFill", stubMethod, Version6},
+        {"beginBitmapFill", stubMethod, Version8}, {"lineStyle", stubMethod, Version6},
+        {"lineGradientStyle", stubMethod, Version8}, {"moveTo", stubMethod, Version6},
+        {"lineTo", stubMethod, Version6}, {"curveTo", stubMethod, Version6}, {"endFill", stubMethod, Version6},
+        {"clear", stubMethod, Version6}, {"attachAudio", stubMethod, Version6},
+        {"attachBitmap", stubMethod, Version8},
+    });
+    vm.defineMethods(vm.buttonProto, {{"getDepth", getDepth, 0}});
+    vm.defineMethods(vm.textFieldProto, {
+        {"getDepth", getDepth, 0}, {"removeTextField", removeTextField, 0}, {"swapDepths", swapDepths, 0},
+    });
+}
+
 void installColorClass(Vm& vm) { (void)vm; }
 
 } // namespace zv::avm1

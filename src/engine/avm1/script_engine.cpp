@@ -1,0 +1,451 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "avm1/script_engine.h"
+
+#include "avm1/builtins.h"
+#include "avm1/executor.h"
+#include "display/button_object.h"
+#include "display/edit_text_object.h"
+#include "display/player_state.h"
+#include "stub.h"
+#include "swf/reader.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace zv::avm1 {
+
+using engine::DisplayKind;
+using engine::DisplayObject;
+using engine::MovieClip;
+
+namespace {
+
+struct StageScriptData : engine::ScriptData {
+    Object* object = nullptr;
+};
+
+const char* handlerName(engine::ClipEventFlag e)
+{
+    using namespace engine;
+    switch (e) {
+    case ClipEventLoad: return "onLoad";
+    case ClipEventEnterFrame: return "onEnterFrame";
+    case ClipEventUnload: return "onUnload";
+    case ClipEventMouseDown: return "onMouseDown";
+    case ClipEventMouseUp: return "onMouseUp";
+    case ClipEventMouseMove: return "onMouseMove";
+    case ClipEventKeyDown: return "onKeyDown";
+    case ClipEventKeyUp: return "onKeyUp";
+    case ClipEventPress: return "onPress";
+    case ClipEventRelease: return "onRelease";
+    case ClipEventReleaseOutside: return "onReleaseOutside";
+    case ClipEventRollOver: return "onRollOver";
+    case ClipEventRollOut: return "onRollOut";
+    case ClipEventDragOver: return "onDragOver";
+    case ClipEventDragOut: return "onDragOut";
+    case ClipEventData: return "onData";
+    default: return nullptr;
+    }
+}
+
+MovieClip* asClip(Object* o)
+{
+    auto* s = dynamic_cast<StageObject*>(o);
+    return s ? s->clip() : nullptr;
+}
+
+DisplayObject* asDisplay(Object* o)
+{
+    auto* s = dynamic_cast<StageObject*>(o);
+    return s ? s->display() : nullptr;
+}
+
+} // namespace
+
+int toEngineDepth(int scriptDepth) { return scriptDepth + engine::SCRIPT_DEPTH_OFFSET; }
+int toScriptDepth(int engineDepth) { return engineDepth - engine::SCRIPT_DEPTH_OFFSET; }
+
+ScriptEngine::ScriptEngine(engine::Player& player) : m_player(player)
+{
+    int version = player.info().swfVersion > 0 ? player.info().swfVersion : 8;
+    m_vm = std::make_unique<Vm>(version, this);
+    m_vm->display = this;
+    m_vm->timeMs = player.timeMs();
+    installStageClasses(*m_vm, *this);
+}
+
+ScriptEngine::~ScriptEngine() = default;
+
+engine::PlayerState& ScriptEngine::state() { return m_player.state(); }
+
+std::shared_ptr<const std::vector<uint8_t>> ScriptEngine::codeFor(std::span<const uint8_t> actions, size_t& start)
+{
+    auto& lib = state().library;
+    if (lib && lib->data && !actions.empty()) {
+        const uint8_t* b = lib->data->data();
+        const uint8_t* e = b + lib->data->size();
+        if (actions.data() >= b && actions.data() + actions.size() <= e) {
+            start = size_t(actions.data() - b);
+            return lib->data;
+        }
+    }
+    start = 0;
+    auto it = m_copies.find(actions.data());
+    if (it != m_copies.end() && it->second->size() == actions.size()) return it->second;
+    auto copy = std::make_shared<const std::vector<uint8_t>>(actions.begin(), actions.end());
+    m_copies[actions.data()] = copy;
+    return copy;
+}
+
+Object* ScriptEngine::objectFor(DisplayObject& object, Object* init, Activation* act)
+{
+    if (auto* d = dynamic_cast<StageScriptData*>(object.scriptData.get())) return d->object;
+    ObjectKind kind = ObjectKind::Other;
+    Object* proto = m_vm->objectProto;
+    switch (object.kind()) {
+    case DisplayKind::MovieClip:
+        kind = ObjectKind::Clip;
+        proto = m_vm->movieClipProto;
+        break;
+    case DisplayKind::Button:
+        kind = ObjectKind::Button;
+        proto = m_vm->buttonProto;
+        break;
+    case DisplayKind::EditText:
+        kind = ObjectKind::TextField;
+        proto = m_vm->textFieldProto;
+        break;
+    default: break;
+    }
+    auto* o = m_vm->make<StageObject>(kind, object.weak_from_this(), this);
+    o->setProto(proto);
+    auto data = std::make_shared<StageScriptData>();
+    data->object = o;
+    object.scriptData = data;
+    if (init && act)
+        for (auto& p : init->props().items()) o->set(*act, p.name, p.value);
+    if (kind == ObjectKind::Clip) constructRegistered(object, o, nullptr);
+    return o;
+}
+
+void ScriptEngine::constructRegistered(DisplayObject& object, Object* obj, Object* init)
+{
+    if (m_vm->registeredClasses.empty() || !object.character()) return;
+    auto* clip = dynamic_cast<MovieClip*>(&object);
+    if (!clip) return;
+    for (const auto& [name, id] : clip->library().exports()) {
+        if (id != object.characterId()) continue;
+        auto it = m_vm->registeredClasses.find(name);
+        if (it == m_vm->registeredClasses.end()) continue;
+        Activation act(*m_vm, clip->library().swfVersion());
+        act.scope = m_vm->globalScope;
+        act.target = obj;
+        Value proto = it->second->get(act, "prototype");
+        if (proto.object()) obj->setProto(proto.object());
+        if (init)
+            for (auto& p : init->props().items()) obj->set(act, p.name, p.value);
+        obj->define("__constructor__", Value(it->second), DontEnum);
+        if (act.swfVersion < 7) obj->define("constructor", Value(it->second), DontEnum);
+        try {
+            m_vm->call(act, Value(it->second), obj, {});
+        } catch (ScriptThrow&) {
+        } catch (ScriptAbort& a) {
+            notice(a.reason);
+        }
+        return;
+    }
+}
+
+void ScriptEngine::doAction(MovieClip& clip, std::span<const uint8_t> actions)
+{
+    m_vm->timeMs = m_player.timeMs();
+    size_t start = 0;
+    auto code = codeFor(actions, start);
+    m_vm->runScript(code, start, actions.size(), objectFor(clip), clip.library().swfVersion());
+}
+
+void ScriptEngine::doInitAction(MovieClip& root, uint16_t, std::span<const uint8_t> actions)
+{
+    doAction(root, actions);
+}
+
+void ScriptEngine::callHandler(Object* obj, const char* name, std::vector<Value> args)
+{
+    Activation act(*m_vm, m_vm->rootSwfVersion);
+    act.scope = m_vm->globalScope;
+    act.target = obj;
+    Value fn = obj->get(act, name);
+    if (!isFunction(fn)) return;
+    m_vm->scriptStart = std::chrono::steady_clock::now();
+    m_vm->scriptTimedOut = false;
+    try {
+        m_vm->call(act, fn, obj, std::move(args));
+    } catch (ScriptThrow&) {
+    } catch (ScriptAbort& a) {
+        notice(a.reason);
+    }
+}
+
+void ScriptEngine::clipEvent(DisplayObject& object, engine::ClipEventFlag event, std::span<const uint8_t> actions)
+{
+    m_vm->timeMs = m_player.timeMs();
+    Object* obj = objectFor(object);
+    int version = 6;
+    if (auto* clip = dynamic_cast<MovieClip*>(&object)) version = clip->library().swfVersion();
+    else if (object.character()) version = object.character()->swfVersion;
+    if (!actions.empty()) {
+        size_t start = 0;
+        auto code = codeFor(actions, start);
+        m_vm->runScript(code, start, actions.size(), obj, version);
+    }
+    // The onXxx method runs once per event, with the first matching clip action record.
+    bool first = actions.empty();
+    if (!first) {
+        for (const auto& a : object.clipActions) {
+            if (a.events & event) {
+                first = a.actions.data() == actions.data();
+                break;
+            }
+        }
+    }
+    if (!first || object.removed) return;
+    if (const char* name = handlerName(event)) {
+        if (event == engine::ClipEventMouseDown || event == engine::ClipEventMouseUp ||
+            event == engine::ClipEventMouseMove || event == engine::ClipEventKeyDown || event == engine::ClipEventKeyUp)
+            return; // these reach scripts through Mouse/Key listeners
+        callHandler(obj, name);
+    }
+}
+
+void ScriptEngine::buttonAction(engine::ButtonObject& button, std::span<const uint8_t> actions)
+{
+    MovieClip* parent = button.parentClip();
+    if (!parent || actions.empty()) return;
+    size_t start = 0;
+    auto code = codeFor(actions, start);
+    m_vm->runScript(code, start, actions.size(), objectFor(*parent), parent->library().swfVersion());
+}
+
+void ScriptEngine::objectRemoved(DisplayObject& object) { (void)object; }
+
+void ScriptEngine::frameEnd()
+{
+    m_vm->timeMs = m_player.timeMs();
+    m_vm->runTimers();
+}
+
+void ScriptEngine::trace(const std::string& s) { state().listener->onTrace(s); }
+
+void ScriptEngine::fsCommand(const std::string& command, const std::string& args)
+{
+    state().listener->onFsCommand(command, args);
+}
+
+void ScriptEngine::getUrl(const std::string& url, const std::string& target, int method)
+{
+    state().listener->onGetUrl(url, target, method == 1 ? "GET" : (method == 2 ? "POST" : ""));
+}
+
+void ScriptEngine::notice(const std::string& s) { state().listener->onNotice(s); }
+
+// --- DisplayBridge -----------------------------------------------------------------------------
+
+void ScriptEngine::play(Object* clip)
+{
+    if (auto* c = asClip(clip)) c->play();
+}
+
+void ScriptEngine::stop(Object* clip)
+{
+    if (auto* c = asClip(clip)) c->stop();
+}
+
+void ScriptEngine::gotoFrame(Object* clip, int frame0, bool play)
+{
+    auto* c = asClip(clip);
+    if (!c) return;
+    if (frame0 < 0) frame0 = 0;
+    c->gotoFrame(state(), frame0 + 1);
+    if (play) c->play();
+    else c->stop();
+}
+
+bool ScriptEngine::gotoLabel(Object* clip, const std::string& label, bool play)
+{
+    auto* c = asClip(clip);
+    if (!c) return false;
+    int f = c->frameOfLabel(label);
+    if (f <= 0) return false;
+    c->gotoFrame(state(), f);
+    if (play) c->play();
+    else c->stop();
+    return true;
+}
+
+int ScriptEngine::currentFrame(Object* clip)
+{
+    auto* c = asClip(clip);
+    return c ? std::max(c->currentFrame() - 1, 0) : 0;
+}
+
+int ScriptEngine::totalFrames(Object* clip)
+{
+    auto* c = asClip(clip);
+    return c ? c->frameCount() : 0;
+}
+
+int ScriptEngine::frameOfLabel(Object* clip, const std::string& label)
+{
+    auto* c = asClip(clip);
+    if (!c) return -1;
+    return c->frameOfLabel(label) - 1;
+}
+
+std::vector<ActionBlock> ScriptEngine::frameActions(Object* clip, int frame0)
+{
+    std::vector<ActionBlock> out;
+    auto* c = asClip(clip);
+    if (!c || !c->timeline() || frame0 < 0 || frame0 >= c->frameCount()) return out;
+    for (const auto& tag : c->timeline()->frames[size_t(frame0)].tags) {
+        if (tag.code != 12) continue; // DoAction
+        ActionBlock b;
+        b.code = codeFor(tag.body, b.start);
+        b.length = tag.body.size();
+        b.swfVersion = c->library().swfVersion();
+        out.push_back(b);
+    }
+    return out;
+}
+
+Object* ScriptEngine::root(Object* clip)
+{
+    DisplayObject* d = asDisplay(clip);
+    if (!d) return state().root ? objectFor(*state().root) : nullptr;
+    while (d->parent()) d = d->parent();
+    return objectFor(*d);
+}
+
+Object* ScriptEngine::parent(Object* clip)
+{
+    DisplayObject* d = asDisplay(clip);
+    if (!d || !d->parent()) return nullptr;
+    return objectFor(*d->parent());
+}
+
+Object* ScriptEngine::level(int n)
+{
+    if (n == 0 && state().root) return objectFor(*state().root);
+    return nullptr;
+}
+
+std::string ScriptEngine::targetPath(Object* clip, bool slashForm)
+{
+    DisplayObject* d = asDisplay(clip);
+    if (!d) return "";
+    if (!slashForm) return d->path();
+    std::vector<std::string> names;
+    for (DisplayObject* p = d; p && p->parent(); p = p->parent()) names.push_back(p->name);
+    if (names.empty()) return "/";
+    std::string out;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) out += "/" + *it;
+    return out;
+}
+
+void ScriptEngine::cloneSprite(Activation& act, Object* source, const std::string& name, int depth)
+{
+    duplicate(act, source, name, depth, nullptr);
+}
+
+Object* ScriptEngine::duplicate(Activation& act, Object* source, const std::string& name, int depth, Object* init)
+{
+    DisplayObject* d = asDisplay(source);
+    if (!d || !d->parentClip()) return nullptr;
+    MovieClip* parent = d->parentClip();
+    auto copy = engine::instantiate(d->character(), state());
+    if (!copy) {
+        if (d->kind() != DisplayKind::MovieClip) return nullptr;
+        copy = std::make_shared<MovieClip>(nullptr, static_cast<MovieClip*>(d)->sharedLibrary(), nullptr);
+    }
+    copy->name = name;
+    copy->depth = toEngineDepth(depth);
+    copy->matrix = d->matrix;
+    copy->colorTransform = d->colorTransform;
+    copy->clipActions = d->clipActions;
+    copy->clipEventMask = d->clipEventMask;
+    copy->placedByScript = true;
+    copy->visible = d->visible;
+    parent->addChild(copy, state());
+    Object* obj = objectFor(*copy);
+    if (init) {
+        for (auto& p : init->props().items()) obj->set(act, p.name, p.value);
+    }
+    if (copy->kind() == DisplayKind::MovieClip) {
+        static_cast<MovieClip&>(*copy).enterFirstFrame(state());
+        if (copy->clipEventMask & engine::ClipEventLoad) state().queueAction(*copy, {}, engine::ClipEventLoad);
+    }
+    return obj;
+}
+
+void ScriptEngine::removeSprite(Object* clip)
+{
+    DisplayObject* d = asDisplay(clip);
+    if (!d || !d->parentClip()) return;
+    // Only objects at script depths (0 and up) can be removed by scripts.
+    if (d->depth < engine::SCRIPT_DEPTH_OFFSET || d->depth >= engine::SCRIPT_DEPTH_OFFSET + 1048576) return;
+    d->parentClip()->removeChild(d->depth, state());
+}
+
+void ScriptEngine::startDrag(Object*, bool, bool, double, double, double, double) { ENGINE_STUB("startDrag"); }
+void ScriptEngine::endDrag() {}
+void ScriptEngine::toggleQuality() { m_player.toggleQuality(); }
+
+void ScriptEngine::loadMovie(Activation&, Object*, int, const std::string&, int) { ENGINE_STUB("loadMovie"); }
+
+void ScriptEngine::loadVariables(Activation& act, Object* target, const std::string& url, int)
+{
+    std::ifstream in(url, std::ios::binary);
+    if (!in || !target) return;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string body = ss.str();
+    std::vector<Value> args{Value(body)};
+    Value unescape = m_vm->global->get(act, "unescape");
+    size_t p = 0;
+    while (p < body.size()) {
+        size_t amp = body.find('&', p);
+        if (amp == std::string::npos) amp = body.size();
+        std::string pair = body.substr(p, amp - p);
+        size_t eq = pair.find('=');
+        std::string k = pair.substr(0, eq);
+        std::string v = eq == std::string::npos ? "" : pair.substr(eq + 1);
+        for (auto& c : v)
+            if (c == '+') c = ' ';
+        if (!k.empty()) {
+            Value dv = m_vm->call(act, unescape, nullptr, {Value(v)});
+            Value dk = m_vm->call(act, unescape, nullptr, {Value(k)});
+            target->set(act, toString(act, dk), dv);
+        }
+        p = amp + 1;
+    }
+}
+
+void ScriptEngine::unloadMovie(Object* target, int)
+{
+    if (auto* c = asClip(target)) {
+        c->clear(state());
+        c->stop();
+    }
+}
+
+} // namespace zv::avm1
+
+namespace zv::engine {
+
+std::unique_ptr<ScriptHooks> createScriptHooks(Player& player)
+{
+    return std::make_unique<avm1::ScriptEngine>(player);
+}
+
+} // namespace zv::engine

@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+// Script objects of display objects: path names, children by name and the _x ... _ymouse properties.
+#include "avm1/script_engine.h"
+
+#include "display/button_object.h"
+#include "display/edit_text_object.h"
+#include "display/player_state.h"
+#include "swf/reader.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zv::avm1 {
+
+using engine::DisplayKind;
+using engine::DisplayObject;
+using engine::MovieClip;
+
+namespace {
+
+const char* const PROPERTY_NAMES[] = {
+    "_x", "_y", "_xscale", "_yscale", "_currentframe", "_totalframes", "_alpha", "_visible", "_width", "_height",
+    "_rotation", "_target", "_framesloaded", "_name", "_droptarget", "_url", "_highquality", "_focusrect",
+    "_soundbuftime", "_quality", "_xmouse", "_ymouse",
+};
+
+double rad2deg(double r) { return r * 180.0 / M_PI; }
+
+// Rounds to twips the way positions are stored.
+double twips(double pixels) { return std::round(pixels * 20.0); }
+
+bool boundsInParent(ScriptEngine& e, DisplayObject& d, double& x0, double& y0, double& x1, double& y1)
+{
+    double a0, b0, a1, b1;
+    if (!e.localBounds(d, a0, b0, a1, b1)) return false;
+    const auto& m = d.matrix;
+    double xs[4], ys[4];
+    m.map(a0, b0, xs[0], ys[0]);
+    m.map(a1, b0, xs[1], ys[1]);
+    m.map(a0, b1, xs[2], ys[2]);
+    m.map(a1, b1, xs[3], ys[3]);
+    x0 = *std::min_element(xs, xs + 4);
+    x1 = *std::max_element(xs, xs + 4);
+    y0 = *std::min_element(ys, ys + 4);
+    y1 = *std::max_element(ys, ys + 4);
+    return true;
+}
+
+} // namespace
+
+int displayPropertyIndex(const std::string& name)
+{
+    if (name.empty() || name[0] != '_') return -1;
+    std::string lower = asciiLower(name);
+    for (int i = 0; i < 22; ++i)
+        if (lower == PROPERTY_NAMES[i]) return i;
+    return -1;
+}
+
+DisplayObject* StageObject::display() const
+{
+    auto d = m_display.lock();
+    if (!d || d->removed) return nullptr;
+    return d.get();
+}
+
+MovieClip* StageObject::clip() const
+{
+    DisplayObject* d = display();
+    return d && d->kind() == DisplayKind::MovieClip ? static_cast<MovieClip*>(d) : nullptr;
+}
+
+bool StageObject::getVirtual(Activation& act, const std::string& name, Value& out)
+{
+    DisplayObject* d = display();
+    if (!d) return false;
+    if (name == "_target_path_") {
+        out = Value(d->path());
+        return true;
+    }
+    if (!name.empty() && name[0] == '_') {
+        std::string lower = asciiLower(name);
+        if (lower == "_root") {
+            out = Value(m_engine->root(this));
+            return true;
+        }
+        if (lower == "_parent") {
+            Object* p = m_engine->parent(this);
+            if (!p) return false;
+            out = Value(p);
+            return true;
+        }
+        if (lower == "_global" && act.swfVersion >= 6) {
+            out = Value(act.vm.global);
+            return true;
+        }
+        if (lower.rfind("_level", 0) == 0 && lower.size() > 6) {
+            bool digits = true;
+            for (size_t i = 6; i < lower.size(); ++i)
+                if (lower[i] < '0' || lower[i] > '9') digits = false;
+            if (digits) {
+                Object* l = m_engine->level(std::atoi(lower.c_str() + 6));
+                if (!l) return false;
+                out = Value(l);
+                return true;
+            }
+        }
+    }
+    if (MovieClip* c = clip()) {
+        if (DisplayObject* child = c->childByName(name, act.caseSensitive())) {
+            if (child->kind() != DisplayKind::Graphic) {
+                out = Value(m_engine->objectFor(*child));
+                return true;
+            }
+            out = Value(this);
+            return true;
+        }
+    }
+    int index = displayPropertyIndex(name);
+    if (index >= 0) {
+        out = m_engine->getProperty(act, this, index);
+        return true;
+    }
+    if (d->kind() == DisplayKind::EditText) {
+        auto* t = static_cast<engine::EditTextObject*>(d);
+        std::string lower = asciiLower(name);
+        if (lower == "text" || lower == "htmltext") {
+            out = Value(t->text);
+            return true;
+        }
+        if (lower == "length") {
+            out = Value(double(utf8ToUtf16(t->text).size()));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StageObject::setVirtual(Activation& act, const std::string& name, const Value& v)
+{
+    DisplayObject* d = display();
+    if (!d) return false;
+    int index = displayPropertyIndex(name);
+    if (index >= 0) {
+        m_engine->setProperty(act, this, index, v);
+        return true;
+    }
+    if (d->kind() == DisplayKind::EditText) {
+        auto* t = static_cast<engine::EditTextObject*>(d);
+        std::string lower = asciiLower(name);
+        if (lower == "text" || lower == "htmltext") {
+            t->text = toString(act, v);
+            ++t->revision;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> StageObject::keys(Activation& act)
+{
+    std::vector<std::string> out = Object::keys(act);
+    if (MovieClip* c = clip()) {
+        for (auto it = c->children().rbegin(); it != c->children().rend(); ++it) {
+            const auto& child = it->second;
+            if (child->kind() == DisplayKind::Graphic || child->name.empty()) continue;
+            out.push_back(child->name);
+        }
+    }
+    return out;
+}
+
+bool ScriptEngine::localBounds(DisplayObject& object, double& x0, double& y0, double& x1, double& y1)
+{
+    bool any = false;
+    auto addRect = [&](double a0, double b0, double a1, double b1) {
+        if (!any) {
+            x0 = a0, y0 = b0, x1 = a1, y1 = b1;
+            any = true;
+        } else {
+            x0 = std::min(x0, a0), y0 = std::min(y0, b0), x1 = std::max(x1, a1), y1 = std::max(y1, b1);
+        }
+    };
+    if (object.kind() == DisplayKind::MovieClip || object.kind() == DisplayKind::Button) {
+        const auto& kids = object.kind() == DisplayKind::MovieClip
+                               ? static_cast<MovieClip&>(object).children()
+                               : static_cast<engine::ButtonObject&>(object).children();
+        for (const auto& [depth, child] : kids) {
+            double a0, b0, a1, b1;
+            if (boundsInParent(*this, *child, a0, b0, a1, b1)) addRect(a0, b0, a1, b1);
+        }
+        return any;
+    }
+    const engine::Character* c = object.character();
+    if (!c) return false;
+    using K = engine::CharacterKind;
+    if (c->kind() == K::Shape || c->kind() == K::MorphShape || c->kind() == K::Text || c->kind() == K::EditText) {
+        swf::Reader r(c->body());
+        r.u16();
+        swf::Rect rect = swf::readRect(r);
+        if (!r.ok()) return false;
+        addRect(rect.xMin, rect.yMin, rect.xMax, rect.yMax);
+    }
+    return any;
+}
+
+Value ScriptEngine::getProperty(Activation& act, Object* obj, int index)
+{
+    auto* so = dynamic_cast<StageObject*>(obj);
+    DisplayObject* d = so ? so->display() : nullptr;
+    if (!d) return Value();
+    MovieClip* c = so->clip();
+    const auto& m = d->matrix;
+    auto& st = state();
+    switch (index) {
+    case 0: return Value(m.tx / 20.0);
+    case 1: return Value(m.ty / 20.0);
+    case 2: return Value(std::hypot(m.a, m.b) * 100.0);
+    case 3: return Value(std::hypot(m.c, m.d) * 100.0);
+    case 4: return Value(double(c ? std::max(c->currentFrame(), 1) : 1));
+    case 5: return Value(double(c ? c->frameCount() : 1));
+    case 6: return Value(d->colorTransform.aMult * 100.0);
+    case 7: return Value(d->visible);
+    case 8:
+    case 9: {
+        double x0, y0, x1, y1;
+        if (!boundsInParent(*this, *d, x0, y0, x1, y1)) return Value(0.0);
+        return Value((index == 8 ? x1 - x0 : y1 - y0) / 20.0);
+    }
+    case 10: {
+        double r = rad2deg(std::atan2(m.b, m.a));
+        return Value(r);
+    }
+    case 11: return Value(targetPath(obj, true));
+    case 12: return Value(double(c ? c->framesLoaded() : 1));
+    case 13: return Value(d->name);
+    case 14: return Value("");
+    case 15: return Value(st.info.url);
+    case 16: return Value(st.options.quality == engine::Quality::Low ? 0.0 : (st.options.quality == engine::Quality::Best ? 2.0 : 1.0));
+    case 17: return Value(1.0);
+    case 18: return Value(5.0);
+    case 19: {
+        switch (st.options.quality) {
+        case engine::Quality::Low: return Value("LOW");
+        case engine::Quality::Medium: return Value("MEDIUM");
+        case engine::Quality::Best: return Value("BEST");
+        default: return Value("HIGH");
+        }
+    }
+    case 20:
+    case 21: {
+        swf::Matrix inv = d->worldMatrix().inverted();
+        double x, y;
+        inv.map(st.mouseX * 20.0, st.mouseY * 20.0, x, y);
+        return Value(std::round(index == 20 ? x : y) / 20.0);
+    }
+    default: break;
+    }
+    (void)act;
+    return Value();
+}
+
+void ScriptEngine::setProperty(Activation& act, Object* obj, int index, const Value& v)
+{
+    auto* so = dynamic_cast<StageObject*>(obj);
+    DisplayObject* d = so ? so->display() : nullptr;
+    if (!d) return;
+    auto& m = d->matrix;
+    double n = toNumber(act, v);
+    auto transformed = [&]() { d->transformedByScript = true; };
+    switch (index) {
+    case 0:
+        if (std::isfinite(n)) m.tx = twips(n), transformed();
+        break;
+    case 1:
+        if (std::isfinite(n)) m.ty = twips(n), transformed();
+        break;
+    case 2:
+    case 3: {
+        if (!std::isfinite(n)) break;
+        double s = n / 100.0;
+        double& p = index == 2 ? m.a : m.c;
+        double& q = index == 2 ? m.b : m.d;
+        double len = std::hypot(p, q);
+        if (len == 0) {
+            if (index == 2) p = s, q = 0;
+            else p = 0, q = s;
+        } else {
+            p *= s / len;
+            q *= s / len;
+        }
+        transformed();
+        break;
+    }
+    case 6:
+        if (!std::isnan(n)) d->colorTransform.aMult = n / 100.0;
+        break;
+    case 7: d->visible = v.isBool() ? v.b : (toNumber(act, v) != 0 && !std::isnan(toNumber(act, v))); break;
+    case 8:
+    case 9: {
+        if (!std::isfinite(n) || n < 0) break;
+        double x0, y0, x1, y1;
+        if (!boundsInParent(*this, *d, x0, y0, x1, y1)) break;
+        double cur = (index == 8 ? x1 - x0 : y1 - y0) / 20.0;
+        if (cur <= 0) break;
+        double f = n / cur;
+        if (index == 8) m.a *= f, m.b *= f;
+        else m.c *= f, m.d *= f;
+        transformed();
+        break;
+    }
+    case 10: {
+        if (!std::isfinite(n)) break;
+        double r = n * M_PI / 180.0;
+        double xs = std::hypot(m.a, m.b), ys = std::hypot(m.c, m.d);
+        m.a = xs * std::cos(r);
+        m.b = xs * std::sin(r);
+        m.c = -ys * std::sin(r);
+        m.d = ys * std::cos(r);
+        transformed();
+        break;
+    }
+    case 13: d->name = toString(act, v); break;
+    case 16: {
+        double q = n;
+        m_player.setQuality(q <= 0 ? engine::Quality::Low : (q >= 2 ? engine::Quality::Best : engine::Quality::High));
+        break;
+    }
+    case 19: {
+        std::string s = asciiLower(toString(act, v));
+        if (s == "low") m_player.setQuality(engine::Quality::Low);
+        else if (s == "medium") m_player.setQuality(engine::Quality::Medium);
+        else if (s == "high") m_player.setQuality(engine::Quality::High);
+        else if (s == "best") m_player.setQuality(engine::Quality::Best);
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace zv::avm1
