@@ -201,10 +201,10 @@ int compareValues(Activation& act, const Value& a, const Value& b, int flags)
             return x < y ? -1 : (x > y ? 1 : 0);
         }
     }
-    std::string x = toString(act, a), y = toString(act, b);
+    std::u16string x = utf8ToUtf16(toString(act, a)), y = utf8ToUtf16(toString(act, b));
     if (flags & SortCaseInsensitive) {
-        x = asciiLower(x);
-        y = asciiLower(y);
+        x = lowerUtf16(std::move(x));
+        y = lowerUtf16(std::move(y));
     }
     return x < y ? -1 : (x > y ? 1 : 0);
 }
@@ -236,14 +236,16 @@ Value sortItems(Activation& act, Object* self, std::vector<Value> items, std::fu
 Value sort(Activation& act, Object* self, std::vector<Value>& args)
 {
     if (!self) return Value();
+    // sort(), sort(compare), sort(flags), sort(compare, flags); a first argument of any other
+    // type makes Flash return undefined without sorting.
     Value fn;
     int flags = 0;
-    size_t i = 0;
-    if (isFunction(arg(args, 0))) {
-        fn = args[0];
-        i = 1;
+    if (!args.empty()) {
+        if (isFunction(args[0])) fn = args[0];
+        else if (!args[0].isNumber()) return Value();
+        if (args.size() > 1) flags = toInt(act, args[1]);
+        else if (args[0].isNumber()) flags = toInt(act, args[0]);
     }
-    if (i < args.size() && !args[i].isUndefined()) flags = toInt(act, args[i]);
     auto items = elements(act, self);
     std::function<int(const Value&, const Value&)> cmp;
     if (fn.isObject()) {

@@ -201,33 +201,39 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             if (d) d->stopSounds();
             break;
         case Action::Add: {
-            double b = num(pop()), a = num(pop());
+            Value bv = pop(), av = pop();
+            double a = num(av), b = num(bv);
             push(Value(a + b));
             break;
         }
         case Action::Subtract: {
-            double b = num(pop()), a = num(pop());
+            Value bv = pop(), av = pop();
+            double a = num(av), b = num(bv);
             push(Value(a - b));
             break;
         }
         case Action::Multiply: {
-            double b = num(pop()), a = num(pop());
+            Value bv = pop(), av = pop();
+            double a = num(av), b = num(bv);
             push(Value(a * b));
             break;
         }
         case Action::Divide: {
-            double b = num(pop()), a = num(pop());
+            Value bv = pop(), av = pop();
+            double a = num(av), b = num(bv);
             if (b == 0 && m_act.swfVersion < 5) push(Value("#ERROR#"));
             else push(Value(a / b));
             break;
         }
         case Action::Equals: {
-            double b = num(pop()), a = num(pop());
+            Value bv = pop(), av = pop();
+            double a = num(av), b = num(bv);
             push(boolValue(a == b));
             break;
         }
         case Action::Less: {
-            double b = num(pop()), a = num(pop());
+            Value bv = pop(), av = pop();
+            double a = num(av), b = num(bv);
             push(boolValue(a < b));
             break;
         }
@@ -245,17 +251,20 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         }
         case Action::Not: push(boolValue(!toBoolean(m_act, pop()))); break;
         case Action::StringEquals: {
-            std::string b = str(pop()), a = str(pop());
+            Value bv = pop(), av = pop();
+            std::string a = str(av), b = str(bv);
             push(boolValue(a == b));
             break;
         }
         case Action::StringLess: {
-            std::string b = str(pop()), a = str(pop());
+            Value bv = pop(), av = pop();
+            std::string a = str(av), b = str(bv);
             push(boolValue(a < b));
             break;
         }
         case Action::StringGreater: {
-            std::string b = str(pop()), a = str(pop());
+            Value bv = pop(), av = pop();
+            std::string a = str(av), b = str(bv);
             push(boolValue(a > b));
             break;
         }
@@ -296,7 +305,8 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             break;
         }
         case Action::StringAdd: {
-            std::string b = str(pop()), a = str(pop());
+            Value bv = pop(), av = pop();
+            std::string a = str(av), b = str(bv);
             if (a.size() + b.size() > Vm::MAX_STRING_BYTES) throw ScriptAbort{"A string grew too large; the script was stopped."};
             push(Value(a + b));
             break;
@@ -340,7 +350,11 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         }
         case Action::Trace: {
             Value v = pop();
-            vm.trace(v.isUndefined() ? std::string("undefined") : str(v));
+            std::string text = v.isUndefined() ? std::string("undefined") : str(v);
+            // The debug player ends a line at a carriage return too.
+            for (auto& c : text)
+                if (c == '\r') c = '\n';
+            vm.trace(text);
             break;
         }
         case Action::StartDrag: {
@@ -435,7 +449,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             if (m_act.locals) {
                 if (!m_act.locals->hasOwn(m_act, name)) m_act.locals->define(name, Value());
             } else if (Object* t = currentTimeline(m_act)) {
-                if (!t->hasOwn(m_act, name)) t->set(m_act, name, Value());
+                if (!t->has(m_act, name)) t->set(m_act, name, Value());
             }
             break;
         }
@@ -467,7 +481,8 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         }
         case Action::Return: return {Flow::Return, pc, pop()};
         case Action::Modulo: {
-            double b = num(pop()), a = num(pop());
+            Value bv = pop(), av = pop();
+            double a = num(av), b = num(bv);
             push(Value(std::fmod(a, b)));
             break;
         }
@@ -510,15 +525,18 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             Object* o = nullptr;
             if (code == uint8_t(Action::Enumerate)) o = getVariable(m_act, str(v)).object();
             else o = v.object();
-            push(Value::null());
+            // The loop pops names off the stack, so the newest property is pushed last.
+            push(Value());
             if (o) {
-                for (auto& k : o->keys(m_act)) push(Value(k));
+                auto names = o->keys(m_act);
+                for (auto it = names.rbegin(); it != names.rend(); ++it) push(Value(*it));
             }
             break;
         }
         case Action::Add2: {
-            Value b = toPrimitive(m_act, pop());
-            Value a = toPrimitive(m_act, pop());
+            Value bv = pop(), av = pop();
+            Value a = toPrimitive(m_act, av);
+            Value b = toPrimitive(m_act, bv);
             if (a.isString() || b.isString()) {
                 std::string s = str(a);
                 std::string t = str(b);
@@ -587,32 +605,38 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             break;
         }
         case Action::BitAnd: {
-            int32_t b = toInt(m_act, pop()), a = toInt(m_act, pop());
+            Value bv = pop(), av = pop();
+            int32_t a = toInt(m_act, av), b = toInt(m_act, bv);
             push(Value(double(a & b)));
             break;
         }
         case Action::BitOr: {
-            int32_t b = toInt(m_act, pop()), a = toInt(m_act, pop());
+            Value bv = pop(), av = pop();
+            int32_t a = toInt(m_act, av), b = toInt(m_act, bv);
             push(Value(double(a | b)));
             break;
         }
         case Action::BitXor: {
-            int32_t b = toInt(m_act, pop()), a = toInt(m_act, pop());
+            Value bv = pop(), av = pop();
+            int32_t a = toInt(m_act, av), b = toInt(m_act, bv);
             push(Value(double(a ^ b)));
             break;
         }
         case Action::BitLShift: {
-            int32_t b = toInt(m_act, pop()), a = toInt(m_act, pop());
+            Value bv = pop(), av = pop();
+            int32_t a = toInt(m_act, av), b = toInt(m_act, bv);
             push(Value(double(int32_t(uint32_t(a) << (b & 31)))));
             break;
         }
         case Action::BitRShift: {
-            int32_t b = toInt(m_act, pop()), a = toInt(m_act, pop());
+            Value bv = pop(), av = pop();
+            int32_t a = toInt(m_act, av), b = toInt(m_act, bv);
             push(Value(double(a >> (b & 31))));
             break;
         }
         case Action::BitURShift: {
-            int32_t b = toInt(m_act, pop()), a = toInt(m_act, pop());
+            Value bv = pop(), av = pop();
+            int32_t a = toInt(m_act, av), b = toInt(m_act, bv);
             push(Value(double(uint32_t(a) >> (b & 31))));
             break;
         }

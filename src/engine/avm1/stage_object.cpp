@@ -74,7 +74,7 @@ MovieClip* StageObject::clip() const
 bool StageObject::getVirtual(Activation& act, const std::string& name, Value& out)
 {
     DisplayObject* d = display();
-    if (!d) return false;
+    if (!d || name.empty()) return false;
     if (name == "_target_path_") {
         out = Value(d->path());
         return true;

@@ -159,29 +159,9 @@ Value split(Activation& act, Object* self, std::vector<Value>& args)
     return Value(static_cast<Object*>(act.vm.newArray(parts)));
 }
 
-Value toLowerCase(Activation& act, Object* self, std::vector<Value>&)
-{
-    auto s = thisString(act, self);
-    for (auto& c : s) {
-        if (c >= 'A' && c <= 'Z') c = char16_t(c + 32);
-        else if (c >= 0xC0 && c <= 0xDE && c != 0xD7) c = char16_t(c + 32);
-        else if (c >= 0x391 && c <= 0x3AB) c = char16_t(c + 32);
-        else if (c >= 0x410 && c <= 0x42F) c = char16_t(c + 32);
-    }
-    return str(s);
-}
+Value toLowerCase(Activation& act, Object* self, std::vector<Value>&) { return str(lowerUtf16(thisString(act, self))); }
 
-Value toUpperCase(Activation& act, Object* self, std::vector<Value>&)
-{
-    auto s = thisString(act, self);
-    for (auto& c : s) {
-        if (c >= 'a' && c <= 'z') c = char16_t(c - 32);
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c = char16_t(c - 32);
-        else if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) c = char16_t(c - 32);
-        else if (c >= 0x430 && c <= 0x44F) c = char16_t(c - 32);
-    }
-    return str(s);
-}
+Value toUpperCase(Activation& act, Object* self, std::vector<Value>&) { return str(upperUtf16(thisString(act, self))); }
 
 Value fromCharCode(Activation& act, Object*, std::vector<Value>& args)
 {

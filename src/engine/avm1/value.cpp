@@ -232,6 +232,30 @@ std::string utf16ToUtf8(std::u16string_view s) {
     return out;
 }
 
+std::u16string lowerUtf16(std::u16string s)
+{
+    for (auto& c : s) {
+        if (c >= 'A' && c <= 'Z') c = char16_t(c + 32);
+        else if (c >= 0xC0 && c <= 0xDE && c != 0xD7) c = char16_t(c + 32);
+        else if (c >= 0x391 && c <= 0x3AB) c = char16_t(c + 32);
+        else if (c >= 0x410 && c <= 0x42F) c = char16_t(c + 32);
+        else if (c >= 0x400 && c <= 0x40F) c = char16_t(c + 80);
+    }
+    return s;
+}
+
+std::u16string upperUtf16(std::u16string s)
+{
+    for (auto& c : s) {
+        if (c >= 'a' && c <= 'z') c = char16_t(c - 32);
+        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c = char16_t(c - 32);
+        else if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) c = char16_t(c - 32);
+        else if (c >= 0x430 && c <= 0x44F) c = char16_t(c - 32);
+        else if (c >= 0x450 && c <= 0x45F) c = char16_t(c - 80);
+    }
+    return s;
+}
+
 std::string asciiLower(std::string_view s) {
     std::string out(s);
     for (char& c : out)

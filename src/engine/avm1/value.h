@@ -60,6 +60,10 @@ double toInteger(double v);
 std::u16string utf8ToUtf16(std::string_view s);
 /// Encodes UTF-16 code units as UTF-8 (lone surrogates as themselves).
 std::string utf16ToUtf8(std::u16string_view s);
+/// Lower-cases letters of the Latin-1, Greek and Cyrillic ranges (String.toLowerCase, sort flags).
+std::u16string lowerUtf16(std::u16string s);
+/// Upper-cases the same ranges.
+std::u16string upperUtf16(std::u16string s);
 /// Lower-cases ASCII letters only, the way property names are compared before SWF 7.
 std::string asciiLower(std::string_view s);
 

@@ -220,7 +220,6 @@ Value toPrimitive(Activation& act, const Value& v, bool preferString)
 {
     Object* o = v.object();
     if (!o) return v;
-    if (o->kind() == ObjectKind::Clip) return Value(toString(act, v));
     const char* first = (preferString || o->kind() == ObjectKind::Date) ? "toString" : "valueOf";
     Value fn = o->get(act, first);
     if (isFunction(fn)) {
@@ -367,35 +366,31 @@ Value lessThan(Activation& act, const Value& a, const Value& b)
     return Value(x < y);
 }
 
+namespace {
+
+// True when an interface list names `ctor`, directly or through the interfaces' own interfaces.
+bool implementsInterface(Activation& act, const std::vector<Object*>& list, Object* ctor, int depth)
+{
+    if (depth > 32) return false;
+    for (Object* i : list) {
+        if (i == ctor) return true;
+        Object* ip = i->get(act, "prototype").object();
+        if (ip && implementsInterface(act, ip->interfaces, ctor, depth + 1)) return true;
+        if (implementsInterface(act, i->interfaces, ctor, depth + 1)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool instanceOf(Activation& act, Object* obj, Object* ctor)
 {
     if (!obj || !ctor) return false;
-    Value protoValue = ctor->get(act, "prototype");
-    Object* proto = protoValue.object();
-    if (!proto) return false;
-    Object* o = obj->proto();
-    for (int guard = 0; o && guard < 256; ++guard) {
-        if (o == proto) return true;
-        // Interfaces a class declares through ImplementsOp count too.
-        Value c = o->get(act, "constructor");
-        (void)c;
-        o = o->proto();
-    }
-    // Walk constructors' interface lists.
-    o = obj->proto();
-    for (int guard = 0; o && guard < 256; ++guard) {
-        Property* p = o->props().find("constructor", false);
-        Object* ctorOf = p ? p->value.object() : nullptr;
-        Property* q = o->props().find("__constructor__", false);
-        Object* ctor2 = q ? q->value.object() : nullptr;
-        for (Object* c : {ctorOf, ctor2}) {
-            if (!c) continue;
-            for (Object* i : c->interfaces)
-                if (i == ctor) return true;
-        }
-        for (Object* i : o->interfaces)
-            if (i == ctor) return true;
-        o = o->proto();
+    Object* proto = ctor->get(act, "prototype").object();
+    int guard = 0;
+    for (Object* o = obj->proto(); o && guard < 256; o = o->proto(), ++guard) {
+        if (proto && o == proto) return true;
+        if (implementsInterface(act, o->interfaces, ctor, 0)) return true;
     }
     return false;
 }
