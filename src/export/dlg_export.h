@@ -4,6 +4,8 @@
 
 #include "export_picker.h"
 
+#include "dialogs/cls_dlg.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QSizeF>
@@ -48,9 +50,10 @@ public:
     /// The movie host's Width and Height in twips, at the moment of asking.
     using HostSize = std::function<QSizeF()>;
 
-    /// A dialog owned by owner. pickerFactory makes the Browse picker at the first Browse
-    /// (the program passes exportPickerFactory<dialogs::clsDlg>()).
-    dlgExport(QWidget* owner, AddressSource movieAddress, HostSize hostSize, ExportPickerFactory pickerFactory);
+    /// A dialog owned by owner. pickerFactory makes the Browse picker at the first Browse: by
+    /// default an object of the program's picker class clsDlg (the caller links zv_dialogs).
+    dlgExport(QWidget* owner, AddressSource movieAddress, HostSize hostSize,
+        ExportPickerFactory pickerFactory = exportPickerFactory<dialogs::clsDlg>());
     ~dlgExport() override;
 
     /// Builds the controls afresh, runs Load and shows the dialog modally until OK, Cancel or the close box.
