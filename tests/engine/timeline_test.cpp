@@ -174,7 +174,8 @@ TEST(Timeline, spritesRunTheirOwnTimelineAndActionsQueueInOrder)
     f.player.runFrame();
     EXPECT_EQ(f.player.currentFrame(), 2) << "the root waits";
     EXPECT_EQ(clip->currentFrame(), 1) << "its children go on";
-    EXPECT_EQ(f.log, (std::vector<std::string>{"clip:a1", "root:r1", "root:r2", "clip:a2", "clip:a1"}));
+    // Children run their frame before their parent.
+    EXPECT_EQ(f.log, (std::vector<std::string>{"clip:a1", "root:r1", "clip:a2", "root:r2", "clip:a1"}));
 }
 
 TEST(Timeline, advanceRunsFramesAsTheyFallDue)

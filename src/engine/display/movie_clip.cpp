@@ -78,10 +78,27 @@ void MovieClip::enterFirstFrame(PlayerState& state)
         runFrameTags(state, 1, true);
 }
 
+// Flash runs the children's frames before their parent's, the highest depth first
+// (a clip placed on this frame has already shown its first frame and waits for the next tick).
 void MovieClip::tick(PlayerState& state, bool isRoot)
 {
-    // A clip placed during this tick already showed its first frame.
     if (m_currentFrame != 0 && m_enteredTick == state.tickNumber)
+        return;
+    std::vector<std::shared_ptr<DisplayObject>> kids;
+    kids.reserve(m_children.size());
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        kids.push_back(it->second);
+    for (auto& c : kids) {
+        if (c->removed)
+            continue;
+        if (c->kind() == DisplayKind::MovieClip)
+            static_cast<MovieClip&>(*c).tick(state, false);
+        else if (c->kind() == DisplayKind::Button)
+            for (auto& [d, b] : static_cast<ButtonObject&>(*c).children())
+                if (b->kind() == DisplayKind::MovieClip)
+                    static_cast<MovieClip&>(*b).tick(state, false);
+    }
+    if (removed)
         return;
     if (m_currentFrame == 0) {
         enterFirstFrame(state);
@@ -99,21 +116,6 @@ void MovieClip::tick(PlayerState& state, bool isRoot)
     }
     if (clipEventMask & ClipEventEnterFrame)
         state.queueAction(*this, {}, ClipEventEnterFrame);
-
-    std::vector<std::shared_ptr<DisplayObject>> kids;
-    kids.reserve(m_children.size());
-    for (auto& [d, c] : m_children)
-        kids.push_back(c);
-    for (auto& c : kids) {
-        if (c->removed)
-            continue;
-        if (c->kind() == DisplayKind::MovieClip)
-            static_cast<MovieClip&>(*c).tick(state, false);
-        else if (c->kind() == DisplayKind::Button)
-            for (auto& [d, b] : static_cast<ButtonObject&>(*c).children())
-                if (b->kind() == DisplayKind::MovieClip)
-                    static_cast<MovieClip&>(*b).tick(state, false);
-    }
 }
 
 void MovieClip::runFrameTags(PlayerState& state, int frame, bool queueActions)
