@@ -51,9 +51,13 @@ QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& 
     std::vector<std::pair<double, swf::Rgba>> raw;
     for (const auto& s : g.stops) {
         double pos = s.ratio / 255.0;
-        // Qt merges stops at one position; Flash draws a hard edge there.
-        if (pos <= last)
-            pos = std::min(1.0, last + 1e-6);
+        // Qt merges stops at one position; Flash draws a hard edge there. Past the end
+        // Flash keeps the first of several stops at 255, so later ones are dropped.
+        if (pos <= last) {
+            pos = last + 1e-6;
+            if (pos > 1.0)
+                continue;
+        }
         last = pos;
         raw.emplace_back(pos, cx.isIdentity() ? s.color : cx.apply(s.color));
     }
@@ -132,13 +136,14 @@ QImage transformedImage(const QImage& image, uint64_t serial, const swf::ColorTr
             }
     }
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Per-channel lookup tables of the straight-alpha transform.
+    // Per-channel lookup tables of the straight-alpha transform; like the 8.8 fixed-point
+    // multipliers Flash uses, results are truncated.
     uint8_t lut[4][256];
     const double mult[4] = {cx.rMult, cx.gMult, cx.bMult, cx.aMult};
     const double add[4] = {cx.rAdd, cx.gAdd, cx.bAdd, cx.aAdd};
     for (int ch = 0; ch < 4; ++ch)
         for (int v = 0; v < 256; ++v)
-            lut[ch][v] = uint8_t(std::clamp(std::lround(v * mult[ch] + add[ch]), 0L, 255L));
+            lut[ch][v] = uint8_t(std::clamp(long(std::floor(v * mult[ch] + add[ch])), 0L, 255L));
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
