@@ -12,7 +12,7 @@ namespace {
 
 size_t lengthOf(Activation& act, Object* o)
 {
-    if (auto* a = dynamic_cast<ArrayObject*>(o)) return size_t(a->length);
+    if (auto* a = dynamic_cast<ArrayObject*>(o)) return a->length > 0 ? size_t(a->length) : 0;
     double n = toNumber(act, o->get(act, "length"));
     if (!(n > 0)) return 0;
     return size_t(std::min(n, double(Vm::MAX_ARRAY_LENGTH)));
@@ -53,10 +53,9 @@ Value arrayConstruct(Activation& act, Object*, std::vector<Value>& args)
 {
     ArrayObject* a = act.vm.newArray();
     if (args.size() == 1 && args[0].isNumber()) {
-        double n = args[0].n;
-        if (n >= 0 && n == std::floor(n)) a->setLength(act, n);
-        else a->define("0", args[0]), a->length = 1;
-        // Array(n) with a bad length makes a one-element array in Flash.
+        // Flash takes the length as given, even a negative one (which then lists nothing).
+        double n = std::isnan(args[0].n) ? 0 : std::trunc(args[0].n);
+        a->length = std::min(n, double(Vm::MAX_ARRAY_LENGTH));
         return Value(static_cast<Object*>(a));
     }
     for (size_t i = 0; i < args.size(); ++i) a->define(std::to_string(i), args[i]);

@@ -141,7 +141,10 @@ private:
     }
     Value compareLess(const Value& a, const Value& b)
     {
-        Value r = lessThan(m_act, a, b);
+        Value pa = toPrimitive(m_act, a), pb = toPrimitive(m_act, b);
+        // Objects that stay objects compare as false, not as undefined.
+        if (pa.isObject() || pb.isObject()) return boolValue(false);
+        Value r = lessThan(m_act, pa, pb);
         if (r.isUndefined()) return m_act.swfVersion < 5 ? Value(0.0) : Value();
         return boolValue(r.b);
     }
@@ -221,13 +224,13 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         case Action::Divide: {
             Value bv = pop(), av = pop();
             double a = num(av), b = num(bv);
-            if (b == 0 && m_act.swfVersion < 5) push(Value("#ERROR#"));
-            else push(Value(a / b));
+            push(Value(a / b));
             break;
         }
         case Action::Equals: {
+            // The second operand converts first here.
             Value bv = pop(), av = pop();
-            double a = num(av), b = num(bv);
+            double b = num(bv), a = num(av);
             push(boolValue(a == b));
             break;
         }
@@ -440,7 +443,15 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         case Action::DefineLocal: {
             Value v = pop();
             std::string name = str(pop());
-            if (m_act.locals) m_act.locals->set(m_act, name, v);
+            // Inside With, an existing property of the With object takes the value.
+            Object* withHolder = nullptr;
+            for (Scope* s = m_act.scope.get(); s && s->kind == Scope::Kind::With; s = s->parent.get())
+                if (s->obj && s->obj->has(m_act, name)) {
+                    withHolder = s->obj;
+                    break;
+                }
+            if (withHolder) withHolder->set(m_act, name, v);
+            else if (m_act.locals) m_act.locals->set(m_act, name, v);
             else if (Object* t = currentTimeline(m_act)) t->set(m_act, name, v);
             break;
         }
@@ -1125,7 +1136,7 @@ void runTopLevel(Activation& act, std::shared_ptr<const std::vector<uint8_t>> co
         ex.runBlock(start, end);
     } catch (ScriptThrow& t) {
         // An uncaught exception ends the script; the debug player reports it.
-        act.vm.trace(toString(act, t.value));
+        act.vm.warn("Uncaught exception, " + toString(act, t.value));
     }
 }
 

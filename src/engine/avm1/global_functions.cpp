@@ -69,6 +69,7 @@ Value parseIntFn(Activation& act, Object*, std::vector<Value>& args)
 
 Value parseFloatFn(Activation& act, Object*, std::vector<Value>& args)
 {
+    if (args.empty()) return Value();
     std::string s = toString(act, arg(args, 0));
     size_t i = 0;
     while (i < s.size() && isSpace(s[i])) ++i;
@@ -109,7 +110,7 @@ Value escapeFn(Activation& act, Object*, std::vector<Value>& args)
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '@' || c == '-' || c == '_' || c == '.' || c == '*' || c == '+' || c == '/') {
+        if (std::isalnum(c)) {
             out += char(c);
         } else {
             out += '%';
@@ -138,6 +139,8 @@ Value unescapeFn(Activation& act, Object*, std::vector<Value>& args)
         } else if (s[i] == '%') {
             // A lone percent sign ends the string.
             break;
+        } else if (s[i] == '+') {
+            out += ' ';
         } else {
             out += s[i];
         }

@@ -131,7 +131,9 @@ Value attachMovie(Activation& act, Object* self, std::vector<Value>& args)
     ScriptEngine& e = stage(self)->engine();
     std::string id = toString(act, args[0]);
     std::string name = toString(act, args[1]);
-    int depth = toInt(act, args[2]);
+    double depthValue = toNumber(act, args[2]);
+    if (std::isnan(depthValue) || depthValue < -16384 || depthValue > 2130690044) return Value();
+    int depth = int(depthValue);
     const engine::Character* ch = c->library().exported(id);
     if (!ch) return Value();
     auto obj = engine::instantiate(ch, e.state());

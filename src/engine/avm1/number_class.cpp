@@ -91,6 +91,8 @@ Value mathPow(Activation& act, Object*, std::vector<Value>& args)
 Value mathMax(Activation& act, Object*, std::vector<Value>& args)
 {
     if (args.empty()) return Value(-std::numeric_limits<double>::infinity());
+    // Flash Player answers NaN for a single argument (after converting it).
+    if (args.size() == 1) return toNumber(act, args[0]), Value(std::numeric_limits<double>::quiet_NaN());
     double r = -std::numeric_limits<double>::infinity();
     for (auto& a : args) {
         double x = toNumber(act, a);
@@ -103,6 +105,7 @@ Value mathMax(Activation& act, Object*, std::vector<Value>& args)
 Value mathMin(Activation& act, Object*, std::vector<Value>& args)
 {
     if (args.empty()) return Value(std::numeric_limits<double>::infinity());
+    if (args.size() == 1) return toNumber(act, args[0]), Value(std::numeric_limits<double>::quiet_NaN());
     double r = std::numeric_limits<double>::infinity();
     for (auto& a : args) {
         double x = toNumber(act, a);

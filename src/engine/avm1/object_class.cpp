@@ -115,7 +115,7 @@ Value registerClass(Activation& act, Object*, std::vector<Value>& args)
 Value functionCall(Activation& act, Object* self, std::vector<Value>& args)
 {
     if (!self) return Value();
-    Object* thisObj = arg(args, 0).isNullish() ? nullptr : toObject(act, args[0]);
+    Object* thisObj = arg(args, 0).isNullish() ? act.vm.global : toObject(act, args[0]);
     std::vector<Value> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     return act.vm.call(act, Value(self), thisObj, std::move(rest));
 }
@@ -123,7 +123,7 @@ Value functionCall(Activation& act, Object* self, std::vector<Value>& args)
 Value functionApply(Activation& act, Object* self, std::vector<Value>& args)
 {
     if (!self) return Value();
-    Object* thisObj = arg(args, 0).isNullish() ? nullptr : toObject(act, args[0]);
+    Object* thisObj = arg(args, 0).isNullish() ? act.vm.global : toObject(act, args[0]);
     std::vector<Value> list;
     if (Object* a = arg(args, 1).object()) {
         double n = toNumber(act, a->get(act, "length"));
@@ -285,7 +285,9 @@ void installBuiltins(Vm& vm)
     vm.objectProto->clearProto();
     vm.functionProto = vm.make<Object>();
     vm.functionProto->setProto(vm.objectProto);
-    vm.global = vm.newObject();
+    // _global has no prototype: Object.prototype's methods are not variables.
+    vm.global = vm.make<Object>();
+    vm.global->clearProto();
     installObjectClass(vm);
     installFunctionClass(vm);
     installGlobalFunctions(vm);

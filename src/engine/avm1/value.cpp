@@ -112,9 +112,16 @@ double stringToNumber(std::string_view s, int swfVersion) {
         p = 1;
     }
     // Hexadecimal "0x..." and, for integers written with a leading zero, octal.
-    if (t.size() > p + 2 && t[p] == '0' && (t[p + 1] == 'x' || t[p + 1] == 'X')) {
+    if (swfVersion >= 6 && t.size() > p + 2 && t[p] == '0' && (t[p + 1] == 'x' || t[p + 1] == 'X')) {
         double acc = 0;
-        for (size_t k = p + 2; k < t.size(); ++k) {
+        size_t k = p + 2;
+        // Flash also takes a sign after the prefix: "0x-10" is -16.
+        if (t[k] == '-' || t[k] == '+') {
+            if (t[k] == '-') negative = !negative;
+            ++k;
+        }
+        if (k >= t.size()) return nan;
+        for (; k < t.size(); ++k) {
             int d = digitValue(t[k]);
             if (d >= 16) return nan;
             acc = acc * 16 + d;
@@ -122,7 +129,7 @@ double stringToNumber(std::string_view s, int swfVersion) {
         double r = double(toInt32(acc));
         return negative ? -r : r;
     }
-    if (t.size() > p + 1 && t[p] == '0') {
+    if (swfVersion >= 6 && t.size() > p + 1 && t[p] == '0') {
         bool octal = true;
         double acc = 0;
         for (size_t k = p; k < t.size(); ++k) {

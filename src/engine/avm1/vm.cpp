@@ -104,7 +104,9 @@ Value Vm::construct(Activation& caller, const Value& ctorValue, std::vector<Valu
         act.callee = f;
         Value r = f->constructor(act, nullptr, args);
         if (Object* o = r.object()) {
-            if (protoValue.object()) o->setProto(protoValue.object());
+            // Built-ins give their objects the right prototype; plain results take the class's.
+            if (protoValue.object() && o->kind() == ObjectKind::Plain && o->proto() == objectProto)
+                o->setProto(protoValue.object());
             o->define("__constructor__", Value(f), DontEnum);
             if (caller.swfVersion < 7) o->define("constructor", Value(f), DontEnum);
         }
@@ -222,11 +224,9 @@ Value toPrimitive(Activation& act, const Value& v, bool preferString)
     if (!o) return v;
     const char* first = (preferString || o->kind() == ObjectKind::Date) ? "toString" : "valueOf";
     Value fn = o->get(act, first);
-    if (isFunction(fn)) {
-        Value r = act.vm.call(act, fn, o, {});
-        return r;
-    }
-    return v;
+    if (isFunction(fn)) return act.vm.call(act, fn, o, {});
+    // An object without valueOf (e.g. the bare _global) converts to undefined.
+    return preferString || o->kind() == ObjectKind::Date ? v : Value();
 }
 
 std::string toString(Activation& act, const Value& v)
@@ -234,7 +234,9 @@ std::string toString(Activation& act, const Value& v)
     switch (v.type) {
     case ValueType::Undefined: return act.swfVersion >= 7 ? "undefined" : "";
     case ValueType::Null: return "null";
-    case ValueType::Boolean: return v.b ? "true" : "false";
+    case ValueType::Boolean:
+        if (act.swfVersion < 5) return v.b ? "1" : "0";
+        return v.b ? "true" : "false";
     case ValueType::Number: return numberToString(v.n);
     case ValueType::String: return v.s;
     case ValueType::Object: break;
@@ -326,7 +328,8 @@ bool strictEquals(const Value& a, const Value& b)
     case ValueType::Undefined:
     case ValueType::Null: return true;
     case ValueType::Boolean: return a.b == b.b;
-    case ValueType::Number: return a.n == b.n;
+    // Flash Player finds NaN strictly equal to itself.
+    case ValueType::Number: return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
     case ValueType::String: return a.s == b.s;
     case ValueType::Object: return a.o == b.o;
     }
@@ -335,7 +338,7 @@ bool strictEquals(const Value& a, const Value& b)
 
 bool looseEquals(Activation& act, const Value& a, const Value& b)
 {
-    if (a.type == b.type) return strictEquals(a, b);
+    if (a.type == b.type) return a.isNumber() ? a.n == b.n : strictEquals(a, b);
     if (a.isNullish() && b.isNullish()) return true;
     if (a.isNullish() || b.isNullish()) return false;
     if (a.isNumber() && b.isString()) return a.n == stringToNumber(b.s, act.swfVersion);
