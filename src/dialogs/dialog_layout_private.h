@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QList>
 #include <QWidget>
 
 #include <span>
@@ -13,18 +14,15 @@ class QPainter;
 
 namespace zv::dialogs {
 
-/// Converts design twips to pixels. The designs were drawn for an 8 pt system font whose lines are
-/// 13 pixels high at 96 DPI; Linux desktop fonts are larger, so every place and size grows by the
-/// ratio of the font's line height to that, and never shrinks.
+/// Places controls from their design geometry in twips. The designs were drawn for an 8 pt
+/// system font; Linux desktop fonts are larger, so the whole design grows (never shrinks) by one
+/// factor: enough for the font's line height and for a check box in each 240-twip row, and, once
+/// the captions are known, enough for the longest caption (fitCaptions()). Fonts keep their size;
+/// the proportions of the design stay.
 class TwipsLayout {
 public:
-    /// The layout for controls showing `font`.
-    explicit TwipsLayout(const QFont& font);
-    /// The layout for `widget`'s font.
-    explicit TwipsLayout(const QWidget& widget)
-        : TwipsLayout(widget.font())
-    {
-    }
+    /// The layout for controls showing `widget`'s font.
+    explicit TwipsLayout(const QWidget& widget);
 
     /// How much the design grows on this desktop (1 or more).
     double scale() const { return m_scale; }
@@ -32,17 +30,31 @@ public:
     int y(double twips) const;
     /// The rectangle at `left`, `top` of `width` x `height` twips.
     QRect rect(double left, double top, double width, double height) const;
-    /// Places `widget` at the design rectangle.
-    void place(QWidget* widget, double left, double top, double width, double height) const;
-    /// Gives `widget` the fixed size of `width` x `height` twips.
-    void fixSize(QWidget* widget, double width, double height) const;
+    /// Places `widget` at the design rectangle and remembers it for fitCaptions().
+    void place(QWidget* widget, double left, double top, double width, double height);
+    /// Gives `window` the fixed size of `width` x `height` twips and remembers it.
+    void fixSize(QWidget* window, double width, double height);
+    /// Grows the design until every placed control's caption fits (up to a limit), then places
+    /// everything again. Check boxes and option buttons lower than their box grow about their middle.
+    void fitCaptions();
     /// Pixels back to design twips.
     double twipsX(double pixels) const;
     double twipsY(double pixels) const;
 
 private:
+    struct Placed {
+        QWidget* widget;
+        QRectF design;
+        bool window;
+    };
+    void apply(const Placed& placed) const;
+
     double m_scale = 1.0;
+    QList<Placed> m_placed;
 };
+
+/// What `widget`'s caption needs to be shown whole (0 where a dimension does not matter).
+QSize captionNeeds(const QWidget& widget);
 
 /// A design line in twips; colours of the form 0x800000nn name system colours.
 struct DesignLine {

@@ -47,9 +47,10 @@ dlgOpen::dlgOpen(QWidget* owner, host::MovieHost& host)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
               | Qt::WindowCloseButtonHint)
     , m_host(host)
+    , m_layout(*this)
 {
     setObjectName(QStringLiteral("dlgOpen"));
-    const TwipsLayout layout(*this);
+    TwipsLayout& layout = m_layout;
     layout.fixSize(this, CLIENT_WIDTH, CLIENT_HEIGHT);
 
     lblInfo = new QLabel(this);
@@ -97,8 +98,7 @@ void dlgOpen::Load()
         setWindowTitle(cmdOpen->text().mid(1));
         cmdCancel->setText(app::ResString(132));
         cmdBrowse->setText(app::ResString(120));
-        // The label keeps its width and grows downwards to hold its text.
-        lblInfo->resize(lblInfo->width(), std::max(lblInfo->height(), lblInfo->heightForWidth(lblInfo->width())));
+        m_layout.fitCaptions();
     });
 }
 
@@ -157,7 +157,7 @@ void dlgOpen::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    drawLines(painter, Ln, TwipsLayout(*this), palette());
+    drawLines(painter, Ln, m_layout, palette());
 }
 
 void dlgOpen::closeEvent(QCloseEvent* event)

@@ -70,6 +70,7 @@ private:
     void onAddressChanged(const QString& text);
 
     host::MovieHost& m_host;
+    TwipsLayout m_layout;
     std::unique_ptr<clsDlg> m_picker;
 };
 

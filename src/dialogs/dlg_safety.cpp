@@ -36,9 +36,10 @@ const std::array<SafetyFlag, 10> SAFETY_FLAGS = {{
 
 dlgSafety::dlgSafety(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_layout(*this)
 {
     setObjectName(QStringLiteral("dlgSafety"));
-    const TwipsLayout layout(*this);
+    TwipsLayout& layout = m_layout;
     layout.fixSize(this, CLIENT_WIDTH, CLIENT_HEIGHT);
 
     fraFS = new QGroupBox(this);
@@ -89,6 +90,7 @@ void dlgSafety::Load()
         }
         checkBoxes[i]->setChecked(state == 1);
     }
+    m_layout.fitCaptions();
 }
 
 void dlgSafety::cmdOK_Click()

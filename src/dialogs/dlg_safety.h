@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #pragma once
 
+#include "dialogs/dialog_layout_private.h"
+
 #include <QDialog>
 
 #include <array>
@@ -50,6 +52,9 @@ public:
     std::array<QCheckBox*, 10> checkBoxes {};
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+private:
+    TwipsLayout m_layout;
 };
 
 /// Shows the Safety dialog modally over `owner`; returns when it closes (QDialog result).

@@ -85,7 +85,7 @@ const std::array<DesignLine, 12> frmAbout::Ln = {{
 
 frmAbout::frmAbout(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_layout(font())
+    , m_layout(*this)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setFocusPolicy(Qt::StrongFocus);

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace zv::dialogs {
 namespace {
@@ -65,6 +67,30 @@ qint16 storedChoice(const char* key, const char* defaultText, int low, int high)
     return app::toWholeNumber(fallback);
 }
 
+// A push button whose caption wraps onto more lines when the button is tall enough.
+class WrappingPushButton final : public QPushButton {
+public:
+    explicit WrappingPushButton(QWidget* parent)
+        : QPushButton(parent)
+    {
+        setProperty("wrapsCaption", true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect textArea = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        painter.drawItemText(textArea, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
+            isEnabled(), caption, QPalette::ButtonText);
+    }
+};
+
 void setCaption(QWidget* control, const QString& text)
 {
     if (auto* box = qobject_cast<QGroupBox*>(control))
@@ -81,6 +107,7 @@ frmPref::frmPref(player::frmMain& owner)
     : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
               | Qt::WindowCloseButtonHint)
     , m_owner(owner)
+    , m_layout(*this)
 {
     setObjectName(QStringLiteral("frmPref"));
     build();
@@ -91,7 +118,7 @@ frmPref::~frmPref() = default;
 
 void frmPref::build()
 {
-    const TwipsLayout layout(*this);
+    TwipsLayout& layout = m_layout;
     layout.fixSize(this, CLIENT_WIDTH, CLIENT_HEIGHT);
 
     const auto named = [](auto* widget, const char* name) {
@@ -136,7 +163,7 @@ void frmPref::build()
 
     fraFileAssoc = named(new QGroupBox(this), "fraFileAssoc");
     layout.place(fraFileAssoc, 3120, 600, 2895, 1160);
-    cmdSetFileAssoc = named(new QPushButton(fraFileAssoc), "cmdSetFileAssoc");
+    cmdSetFileAssoc = named(new WrappingPushButton(fraFileAssoc), "cmdSetFileAssoc");
     cmdSetFileAssoc->setAutoDefault(false);
     layout.place(cmdSetFileAssoc, 120, 240, 2655, 495);
     chkExtReg = checkBox(fraFileAssoc, "chkExtReg", 120, 780, 2655, 315);
@@ -197,6 +224,7 @@ void frmPref::Load()
 
     setWindowTitle(app::ResString(119));
     cmdCancel->setText(app::ResString(132));
+    m_layout.fitCaptions();
 }
 
 void frmPref::optBrd_Click(qint16 index)

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #pragma once
 
+#include "dialogs/dialog_layout_private.h"
+
 #include <QDialog>
 
 #include <array>
@@ -81,6 +83,7 @@ private:
     void build();
 
     player::frmMain& m_owner;
+    TwipsLayout m_layout;
     qint16 m_chosenStyle = 0;
     std::shared_ptr<platform::FileTypeRegistry> m_shellObject;
 };

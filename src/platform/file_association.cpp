@@ -272,7 +272,7 @@ bool XdgFileTypeRegistry::render(QString* error)
 
     // The desktop entry. Commands start this executable with the file; the registry's own
     // command text names a Windows executable, so it is kept only as the record of the write.
-    const QString exec = execArgument(m_executable) + QStringLiteral(" %f");
+    const QString exec = desktopString(execArgument(m_executable)) + QStringLiteral(" %f");
     QStringList classTypes;
     for (const auto& [extension, className] : extensions) {
         if (className == appClass)

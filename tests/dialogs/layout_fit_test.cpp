@@ -27,7 +27,7 @@ QStringList cutOff(QWidget& dialog)
     };
     const QRect area = dialog.rect();
     for (QWidget* w : dialog.findChildren<QWidget*>()) {
-        if (w->objectName().isEmpty() || w->objectName() == QLatin1String("nfo") || w->isHidden())
+        if (w->objectName().isEmpty() || w->objectName() == QLatin1String("nfo") || w->isHidden() || w->window() != &dialog)
             continue;
         const QRect inDialog(w->mapTo(&dialog, QPoint(0, 0)), w->size());
         if (!area.contains(inDialog))
@@ -39,6 +39,11 @@ QStringList cutOff(QWidget& dialog)
             need = label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
         } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
             need = QSize(box->fontMetrics().horizontalAdvance(box->title()) + 16, 0);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->property("wrapsCaption").toBool()) {
+            // Wrapped at blanks inside the button's margins.
+            const QRect wrapped = w->fontMetrics().boundingRect(QRect(0, 0, w->width() - 12, 10000),
+                Qt::TextWordWrap | Qt::TextShowMnemonic, button->text());
+            need = QSize(std::min(wrapped.width() + 12, w->width()), wrapped.height() + 8);
         } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<dialogs::LabelButton*>(w)) {
             need = w->sizeHint();
         } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable()) {
@@ -62,7 +67,9 @@ QStringList cutOff(QWidget& dialog)
                     continue;
                 if (a->objectName().startsWith(QLatin1String("lblAbout")) && b->objectName().startsWith(QLatin1String("lblAbout")))
                     continue; // the version line and its twin overlap by design
-                if (a->geometry().intersects(b->geometry()))
+                // Frames may share an edge, as designed.
+                const QRect common = a->geometry().intersected(b->geometry());
+                if (common.width() > 2 && common.height() > 2)
                     problems << QStringLiteral("%1 overlaps %2").arg(a->objectName(), b->objectName());
             }
         }
