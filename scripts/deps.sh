@@ -32,3 +32,5 @@ install_missing_packages() {
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+PACKAGES+=(xdotool)
+PACKAGES+=(xdg-utils desktop-file-utils)

@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -204,6 +206,34 @@ TEST_F(XdgRegistryTest, a_folder_that_cannot_be_written_refuses_the_write)
     EXPECT_FALSE(error.isEmpty());
     // The MIME type written before stays.
     EXPECT_TRUE(QFile::exists(XdgFileTypeRegistry::mimePackagePath()));
+}
+
+// Runs a desktop tool; nullopt when it is not installed.
+std::optional<QString> runTool(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        return QStringLiteral("(timed out)");
+    return QString::fromUtf8(process.readAll()).trimmed();
+}
+
+TEST_F(XdgRegistryTest, the_desktop_tools_accept_the_entry_and_name_it_the_default)
+{
+    XdgFileTypeRegistry registry(QCoreApplication::applicationFilePath(), QImage());
+    dialogs::writeFileAssociation(registry);
+    const auto query = runTool(QStringLiteral("xdg-mime"),
+        {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-shockwave-flash")});
+    if (!query)
+        GTEST_SKIP() << "xdg-mime is not installed";
+    EXPECT_EQ(*query, QStringLiteral("zarvello.desktop"));
+    if (const auto problems = runTool(QStringLiteral("desktop-file-validate"), {XdgFileTypeRegistry::desktopEntryPath()})) {
+        EXPECT_EQ(*problems, QString());
+    }
 }
 
 TEST(XdgExecArgument, quotes_only_what_needs_quoting)
