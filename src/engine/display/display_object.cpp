@@ -30,6 +30,8 @@ void DisplayObject::applyPlace(const swf::PlaceObject& place)
         cacheAsBitmap = *place.cacheAsBitmap;
     if (place.visible)
         visible = *place.visible;
+    if (place.backgroundColor)
+        opaqueBackground = *place.backgroundColor;
 }
 
 MovieClip* DisplayObject::parentClip() const

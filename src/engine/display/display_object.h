@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     std::vector<swf::Filter> filters;
     bool cacheAsBitmap = false;
     bool visible = true;
+    /// opaqueBackground: the object's bounds are filled with this colour beneath it.
+    std::optional<swf::Rgba> opaqueBackground;
     /// Placed by attachMovie/createEmptyMovieClip/duplicateMovieClip rather than by the timeline.
     bool placedByScript = false;
     /// A script changed the transform: timeline moves no longer touch it (Flash behaviour).

@@ -182,11 +182,11 @@ PlaceObject readPlaceObject(int version, std::span<const uint8_t> body, int swfV
     }
     if (hasCache)
         p.cacheAsBitmap = r.u8() != 0;
-    if (hasVisible) {
+    // Visibility and the opaque background have a flag each.
+    if (hasVisible)
         p.visible = r.u8() != 0;
-        if (hasBackground)
-            p.backgroundColor = readRgba(r);
-    }
+    if (hasBackground)
+        p.backgroundColor = readRgba(r);
     if (hasClipActions && r.ok()) {
         r.u16(); // reserved
         p.allClipEvents = readClipEventFlags(r, swfVersion);
