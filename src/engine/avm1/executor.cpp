@@ -142,7 +142,10 @@ private:
     Value compareLess(const Value& a, const Value& b)
     {
         Value pa = toPrimitive(m_act, a), pb = toPrimitive(m_act, b);
-        // Objects that stay objects compare as false, not as undefined.
+        // Plain objects that stay objects compare as false; display objects as NaN (undefined).
+        bool clipA = pa.isObject() && pa.o->kind() == ObjectKind::Clip;
+        bool clipB = pb.isObject() && pb.o->kind() == ObjectKind::Clip;
+        if (clipA || clipB) return m_act.swfVersion < 5 ? Value(0.0) : Value();
         if (pa.isObject() || pb.isObject()) return boolValue(false);
         Value r = lessThan(m_act, pa, pb);
         if (r.isUndefined()) return m_act.swfVersion < 5 ? Value(0.0) : Value();
@@ -303,8 +306,12 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         }
         case Action::SetTarget2: {
             Value v = pop();
-            if (Object* o = v.object()) setTargetObject(o);
-            else setTarget(str(v));
+            Object* o = v.object();
+            if (o && (o->kind() == ObjectKind::Clip || o->kind() == ObjectKind::Button ||
+                      o->kind() == ObjectKind::TextField))
+                setTargetObject(o);
+            else
+                setTarget(v.isNullish() ? std::string("null") : str(v));
             break;
         }
         case Action::StringAdd: {
@@ -724,9 +731,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         case Action::SetTarget: setTarget(pl.str()); break;
         case Action::GotoLabel: {
             std::string label = pl.str();
-            if (auto* t = timelineTarget(); t && d) {
-                if (!d->gotoLabel(t, label, false)) vm.warn("GotoLabel: Frame label '" + label + "' not found");
-            }
+            if (auto* t = timelineTarget(); t && d) d->gotoLabel(t, label, false);
             break;
         }
         case Action::DefineFunction2:
@@ -1090,9 +1095,6 @@ void Executor::setTarget(const std::string& path)
     }
     Object* o = resolveTargetPath(m_act, m_act.baseClip, path);
     if (!o) {
-        m_act.vm.warn("Target not found: Target=\"" + path + "\" Base=\"" +
-                      (m_act.vm.display && m_act.baseClip ? m_act.vm.display->targetPath(m_act.baseClip, false) : "") +
-                      "\"");
         setTargetObject(nullptr);
         return;
     }

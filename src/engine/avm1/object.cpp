@@ -87,8 +87,21 @@ bool Object::getOwn(Activation& act, const std::string& name, Value& out, Object
     Property* p = m_props.find(name, act.caseSensitive());
     if (p && !hiddenForVersion(p->flags, act.swfVersion)) {
         if (p->getter) {
-            // Getters run with the object the lookup started on.
-            out = act.vm.call(act, Value(p->getter), thisObj, {});
+            // Getters run with the object the lookup started on; a getter reading its own
+            // property sees undefined.
+            if (p->busy) {
+                out = Value();
+                return true;
+            }
+            Object* getter = p->getter;
+            p->busy = true;
+            try {
+                out = act.vm.call(act, Value(getter), thisObj, {});
+            } catch (...) {
+                if (Property* q = m_props.find(name, act.caseSensitive())) q->busy = false;
+                throw;
+            }
+            if (Property* q = m_props.find(name, act.caseSensitive())) q->busy = false;
         } else {
             out = p->value;
         }
@@ -133,18 +146,39 @@ void Object::set(Activation& act, const std::string& name, const Value& v)
     Property* p = m_props.find(name, act.caseSensitive());
     Value value = v;
     if (!watchers.empty()) {
-        for (auto& w : watchers) {
+        for (size_t i = 0; i < watchers.size(); ++i) {
+            auto& w = watchers[i];
             bool same = act.caseSensitive() ? w.name == name : asciiLower(w.name) == asciiLower(name);
-            if (!same) continue;
+            if (!same || w.busy) continue;
             Value old;
             if (p && !p->getter) old = p->value;
-            value = act.vm.call(act, Value(w.callback), this, {Value(name), old, value, w.data});
+            w.busy = true;
+            Object* cb = w.callback;
+            Value data = w.data;
+            try {
+                value = act.vm.call(act, Value(cb), this, {Value(name), old, value, data});
+            } catch (...) {
+                if (i < watchers.size()) watchers[i].busy = false;
+                throw;
+            }
+            if (i < watchers.size()) watchers[i].busy = false;
+            p = m_props.find(name, act.caseSensitive());
             break;
         }
     }
     if (p && !hiddenForVersion(p->flags, act.swfVersion)) {
         if (p->setter || p->getter) {
-            if (p->setter) act.vm.call(act, Value(p->setter), this, {value});
+            if (p->setter && !p->busy) {
+                Object* setter = p->setter;
+                p->busy = true;
+                try {
+                    act.vm.call(act, Value(setter), this, {value});
+                } catch (...) {
+                    if (Property* q = m_props.find(name, act.caseSensitive())) q->busy = false;
+                    throw;
+                }
+                if (Property* q = m_props.find(name, act.caseSensitive())) q->busy = false;
+            }
             return;
         }
         if (p->flags & ReadOnly) return;

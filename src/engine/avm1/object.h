@@ -35,6 +35,8 @@ struct Property {
     Object* getter = nullptr;
     Object* setter = nullptr;
     uint16_t flags = 0;
+    /// Set while its getter or setter runs: nested reads and writes do not recurse.
+    bool busy = false;
     bool isVirtual() const { return getter != nullptr; }
 };
 
@@ -114,6 +116,7 @@ public:
         std::string name;
         Object* callback;
         Value data;
+        bool busy = false;
     };
     std::vector<Watcher> watchers;
 

@@ -93,7 +93,11 @@ Object* resolveTargetPath(Activation& act, Object* start, const std::string& pat
         if (!slash && j < n && path[j] == '/') slash = true;
         std::string seg = path.substr(i, j - i);
         i = j < n ? j + 1 : n;
-        if (seg.empty()) continue;
+        // "a//b" names nothing; a trailing separator is harmless.
+        if (seg.empty()) {
+            if (j < n) return nullptr;
+            continue;
+        }
         Value v;
         int level = 0;
         if (nameIs(act, seg, "_root") && d) v = Value(d->root(cur));

@@ -170,6 +170,20 @@ void Vm::checkLimits()
 
 void Vm::runTimers()
 {
+    if (!pendingLoads.empty()) {
+        auto loads = std::move(pendingLoads);
+        pendingLoads.clear();
+        for (auto& load : loads) {
+            scriptStart = std::chrono::steady_clock::now();
+            scriptTimedOut = false;
+            try {
+                load();
+            } catch (ScriptThrow&) {
+            } catch (ScriptAbort& a) {
+                if (output) output->notice(a.reason);
+            }
+        }
+    }
     // Each timer fires at most once per call, in due order, so a short interval cannot starve a frame.
     std::vector<int> due;
     for (auto& [id, t] : timers)

@@ -151,8 +151,10 @@ public:
     };
     std::map<int, Timer> timers;
     int nextTimerId = 1;
-    /// Runs the timers that became due by timeMs.
+    /// Runs the timers that became due by timeMs, then the finished loads.
     void runTimers();
+    /// Loads (XML.load, LoadVars.load) finish on the next frame end, in request order.
+    std::vector<std::function<void()>> pendingLoads;
 
     /// Call depth and the time the current top-level script started, for the limits.
     int depth = 0;
