@@ -197,6 +197,6 @@ TEST(RenderFilters, ColorMatrixSwapsChannels)
     f.matrix = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
     QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
     img.setPixel(0, 0, qRgb(10, 20, 30));
-    render::applyFilters(img, std::vector<swf::Filter>{f}, 1);
+    render::applyFilters(img, std::vector<swf::Filter>{f}, 1, img.rect());
     EXPECT_EQ(img.pixel(0, 0), qRgb(30, 20, 10));
 }

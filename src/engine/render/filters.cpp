@@ -51,6 +51,36 @@ void boxBlur1D(float* data, int count, int stride, int n, std::vector<float>& tm
         data[size_t(i) * stride] = tmp[size_t(i)];
 }
 
+// Vertical box blur done row by row with running column sums (cache friendly).
+void boxBlurColumns(Plane& p, int w, int h, int n)
+{
+    const int r = n / 2;
+    const float inv = 1.0f / float(n);
+    std::vector<float> sum(size_t(w), 0.0f);
+    Plane out(p.size());
+    for (int y = 0; y <= r && y < h; ++y) {
+        const float* row = p.data() + size_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            sum[size_t(x)] += row[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        float* o = out.data() + size_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            o[x] = sum[size_t(x)] * inv;
+        if (y + r + 1 < h) {
+            const float* add = p.data() + size_t(y + r + 1) * w;
+            for (int x = 0; x < w; ++x)
+                sum[size_t(x)] += add[x];
+        }
+        if (y - r >= 0) {
+            const float* sub = p.data() + size_t(y - r) * w;
+            for (int x = 0; x < w; ++x)
+                sum[size_t(x)] -= sub[x];
+        }
+    }
+    p.swap(out);
+}
+
 void blurPlane(Plane& p, int w, int h, double bx, double by, int passes)
 {
     const int nx = boxWidth(bx), ny = boxWidth(by);
@@ -60,18 +90,18 @@ void blurPlane(Plane& p, int w, int h, double bx, double by, int passes)
             for (int y = 0; y < h; ++y)
                 boxBlur1D(p.data() + size_t(y) * w, w, 1, nx, tmp);
         if (ny > 1)
-            for (int x = 0; x < w; ++x)
-                boxBlur1D(p.data() + x, h, w, ny, tmp);
+            boxBlurColumns(p, w, h, ny);
     }
 }
 
 // The bounding box of visible pixels, grown by `margin` and clipped to the image.
-Region contentRegion(const QImage& img, int margin)
+Region contentRegion(const QImage& img, int margin, QRect area)
 {
+    area = area.intersected(img.rect());
     int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < img.height(); ++y) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             if (row[x] >> 24) {
                 y0 = std::min(y0, y);
                 y1 = y;
@@ -123,13 +153,13 @@ Plane shifted(const Plane& p, int w, int h, double dx, double dy, float outside)
 
 uint32_t premul(float r, float g, float b, float a)
 {
-    auto c = [](float v) { return uint32_t(std::clamp(std::lround(v), 0L, 255L)); };
+    auto c = [](float v) { return uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
     const uint32_t ai = c(a);
     return (ai << 24) | (std::min(c(r), ai) << 16) | (std::min(c(g), ai) << 8) | std::min(c(b), ai);
 }
 
 // Puts an effect plane (premultiplied colour per pixel) together with the object.
-enum class Compose { Behind, Atop, EffectOnly, EffectOutside };
+enum class Compose { Behind, Over, Atop, EffectOnly, EffectOutside };
 
 void compose(QImage& img, const Region& r, const std::vector<uint32_t>& effect, Compose how, bool hideObject)
 {
@@ -146,6 +176,10 @@ void compose(QImage& img, const Region& r, const std::vector<uint32_t>& effect, 
             case Compose::Behind: // object over effect
                 for (int sh : {24, 16, 8, 0})
                     out |= std::min<uint32_t>(255, ch(s, sh) + ch(e, sh) * (255 - (s >> 24)) / 255) << sh;
+                break;
+            case Compose::Over: // effect over object
+                for (int sh : {24, 16, 8, 0})
+                    out |= std::min<uint32_t>(255, ch(e, sh) + ch(s, sh) * (255 - ea) / 255) << sh;
                 break;
             case Compose::Atop: // effect over object, kept inside the object
                 for (int sh : {16, 8, 0})
@@ -165,14 +199,14 @@ void compose(QImage& img, const Region& r, const std::vector<uint32_t>& effect, 
     }
 }
 
-void shadowOrGlow(QImage& img, const swf::Filter& f, double scale)
+QRect shadowOrGlow(QImage& img, const swf::Filter& f, double scale, QRect area)
 {
     const double dist = f.type == swf::FilterType::Glow ? 0.0 : f.distance * scale;
     const double dx = std::cos(f.angle) * dist, dy = std::sin(f.angle) * dist;
     const int margin = int(std::ceil((f.blurX + f.blurY) * scale * std::max(1, f.passes) + std::abs(dx) + std::abs(dy))) + 2;
-    const Region r = contentRegion(img, margin);
+    const Region r = contentRegion(img, margin, area);
     if (r.w <= 0 || r.h <= 0)
-        return;
+        return {};
     Plane a = alphaPlane(img, r);
     Plane s;
     if (f.inner) {
@@ -195,24 +229,25 @@ void shadowOrGlow(QImage& img, const swf::Filter& f, double scale)
     Compose how = f.inner ? (f.knockout ? Compose::EffectOnly : Compose::Atop)
                           : (f.knockout ? Compose::EffectOutside : Compose::Behind);
     compose(img, r, effect, how, !f.compositeSource && !f.knockout);
+    return QRect(r.x, r.y, r.w, r.h);
 }
 
-void bevel(QImage& img, const swf::Filter& f, double scale)
+QRect bevel(QImage& img, const swf::Filter& f, double scale, QRect area)
 {
     const double dist = f.distance * scale;
     const double dx = std::cos(f.angle) * dist, dy = std::sin(f.angle) * dist;
     const int margin = int(std::ceil((f.blurX + f.blurY) * scale * std::max(1, f.passes) + std::abs(dx) + std::abs(dy))) + 2;
-    const Region r = contentRegion(img, margin);
+    const Region r = contentRegion(img, margin, area);
     if (r.w <= 0 || r.h <= 0)
-        return;
+        return {};
     Plane a = alphaPlane(img, r);
     Plane lit = shifted(a, r.w, r.h, -dx, -dy, 0);
     Plane dark = shifted(a, r.w, r.h, dx, dy, 0);
     blurPlane(lit, r.w, r.h, f.blurX * scale, f.blurY * scale, f.passes);
     blurPlane(dark, r.w, r.h, f.blurX * scale, f.blurY * scale, f.passes);
-    // colors[0] is the shadow and colors[1] the highlight, as the filter list stores them.
-    const swf::Rgba shadow = f.colors.size() > 0 ? f.colors[0] : swf::Rgba{0, 0, 0, 255};
-    const swf::Rgba light = f.colors.size() > 1 ? f.colors[1] : swf::Rgba{255, 255, 255, 255};
+    // Movies store the highlight colour first, then the shadow colour.
+    const swf::Rgba light = f.colors.size() > 0 ? f.colors[0] : swf::Rgba{255, 255, 255, 255};
+    const swf::Rgba shadow = f.colors.size() > 1 ? f.colors[1] : swf::Rgba{0, 0, 0, 255};
     std::vector<uint32_t> effect(a.size());
     for (size_t i = 0; i < a.size(); ++i) {
         const float d = float((lit[i] - dark[i]) * f.strength) / 255.0f;
@@ -230,18 +265,26 @@ void bevel(QImage& img, const swf::Filter& f, double scale)
         effect[i] = premul(light.r * hv + shadow.r * sv, light.g * hv + shadow.g * sv, light.b * hv + shadow.b * sv,
                            255 * std::min(1.0f, hv + sv));
     }
-    Compose how = f.knockout ? Compose::EffectOnly : (f.inner || f.onTop ? Compose::Atop : Compose::Behind);
+    Compose how = Compose::Behind;
+    if (f.knockout)
+        how = f.onTop || f.inner ? Compose::EffectOnly : Compose::EffectOutside;
+    else if (f.onTop)
+        how = Compose::Over;
+    else if (f.inner)
+        how = Compose::Atop;
     compose(img, r, effect, how, !f.compositeSource && !f.knockout);
+    return QRect(r.x, r.y, r.w, r.h);
 }
 
-void colorMatrix(QImage& img, const swf::Filter& f)
+void colorMatrix(QImage& img, const swf::Filter& f, QRect area)
 {
+    area = area.intersected(img.rect());
     if (f.matrix.size() < 20)
         return;
     const float* m = f.matrix.data();
-    for (int y = 0; y < img.height(); ++y) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             const uint32_t p = row[x];
             const float a = float(p >> 24);
             float r = 0, g = 0, b = 0;
@@ -263,12 +306,14 @@ void colorMatrix(QImage& img, const swf::Filter& f)
 
 } // namespace
 
-void blurImage(QImage& img, double blurX, double blurY, int passes)
+namespace {
+
+QRect blurArea(QImage& img, double blurX, double blurY, int passes, QRect area)
 {
     const int margin = int(std::ceil((blurX + blurY) * std::max(1, passes))) + 2;
-    const Region r = contentRegion(img, margin);
+    const Region r = contentRegion(img, margin, area);
     if (r.w <= 0 || r.h <= 0)
-        return;
+        return {};
     Plane ch[4];
     for (auto& p : ch)
         p.resize(size_t(r.w) * r.h);
@@ -287,26 +332,35 @@ void blurImage(QImage& img, double blurX, double blurY, int passes)
             row[x] = premul(ch[1][i], ch[2][i], ch[3][i], ch[0][i]);
         }
     }
+    return QRect(r.x, r.y, r.w, r.h);
 }
 
-void applyFilters(QImage& image, std::span<const swf::Filter> filters, double scale)
+} // namespace
+
+void blurImage(QImage& img, double blurX, double blurY, int passes)
+{
+    blurArea(img, blurX, blurY, passes, img.rect());
+}
+
+QRect applyFilters(QImage& image, std::span<const swf::Filter> filters, double scale, QRect area)
 {
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (const swf::Filter& f : filters) {
+        QRect changed;
         switch (f.type) {
         case swf::FilterType::Blur:
-            blurImage(image, f.blurX * scale, f.blurY * scale, f.passes);
+            changed = blurArea(image, f.blurX * scale, f.blurY * scale, f.passes, area);
             break;
         case swf::FilterType::DropShadow:
         case swf::FilterType::Glow:
-            shadowOrGlow(image, f, scale);
+            changed = shadowOrGlow(image, f, scale, area);
             break;
         case swf::FilterType::Bevel:
-            bevel(image, f, scale);
+            changed = bevel(image, f, scale, area);
             break;
         case swf::FilterType::ColorMatrix:
-            colorMatrix(image, f);
+            colorMatrix(image, f, area);
             break;
         case swf::FilterType::GradientGlow:
         case swf::FilterType::GradientBevel:
@@ -314,7 +368,9 @@ void applyFilters(QImage& image, std::span<const swf::Filter> filters, double sc
             ENGINE_STUB("render.filter.gradientAndConvolution");
             break;
         }
+        area |= changed;
     }
+    return area.intersected(image.rect());
 }
 
 } // namespace zv::render

@@ -36,45 +36,6 @@ Qt::PenJoinStyle joinOf(swf::JoinStyle j)
 
 double transformScale(const QTransform& x) { return std::sqrt(std::abs(x.m11() * x.m22() - x.m12() * x.m21())); }
 
-QImage* imageOf(QPainter& p)
-{
-    QPaintDevice* d = p.device();
-    return d && d->devType() == QInternal::Image ? static_cast<QImage*>(d) : nullptr;
-}
-
-// Blend modes Qt has no composition mode for, done by hand on premultiplied pixels.
-void blendManually(QImage& dst, const QImage& src, BlendMode mode)
-{
-    const int w = std::min(dst.width(), src.width());
-    const int h = std::min(dst.height(), src.height());
-    for (int y = 0; y < h; ++y) {
-        auto* d = reinterpret_cast<uint32_t*>(dst.scanLine(y));
-        const auto* s = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const uint32_t sp = s[x];
-            const uint32_t sa = sp >> 24;
-            if (sa == 0)
-                continue;
-            const uint32_t dp = d[x];
-            uint32_t out[4];
-            for (int ch = 0; ch < 3; ++ch) {
-                const int shift = 16 - ch * 8;
-                const int dc = int((dp >> shift) & 255);
-                const int sc = int((sp >> shift) & 255);
-                int v = 0;
-                if (mode == BlendMode::Subtract)
-                    v = std::max(0, dc - sc);
-                else // Invert: the background turns to its negative where the layer covers it
-                    v = (dc * int(255 - sa) + (int(dp >> 24) - dc) * int(sa)) / 255;
-                out[ch] = uint32_t(std::clamp(v, 0, 255));
-            }
-            const uint32_t da = dp >> 24;
-            const uint32_t a = mode == BlendMode::Subtract ? std::min<uint32_t>(255, da + sa - da * sa / 255) : da;
-            d[x] = (a << 24) | (std::min(out[0], a) << 16) | (std::min(out[1], a) << 8) | std::min(out[2], a);
-        }
-    }
-}
-
 } // namespace
 
 QtRenderer::QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quality quality)
@@ -131,11 +92,13 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
     if (!(scale > 1e-9) || !std::isfinite(scale))
         return;
     // Skip shapes entirely off the surface (strokes can reach past the edges' bounds).
+    const QRectF devBounds = xf.mapRect(geo.bounds);
     if (m_deviceSize.isValid()) {
-        const QRectF dev = xf.mapRect(geo.bounds).adjusted(-64, -64, 64, 64);
+        const QRectF dev = devBounds.adjusted(-64, -64, 64, 64);
         if (!dev.intersects(QRectF(QPointF(0, 0), QSizeF(m_deviceSize))))
             return;
     }
+    double strokeReach = 0;
     QPainter& p = target();
     p.setTransform(xf);
     const bool mask = drawingMask();
@@ -191,9 +154,12 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             if (ls.join == swf::JoinStyle::Miter)
                 pen.setMiterLimit(std::max(1.0, ls.miterLimit));
             p.strokePath(sp.path, pen);
+            const double miter = ls.join == swf::JoinStyle::Miter ? std::max(1.0, ls.miterLimit) : 1.0;
+            strokeReach = std::max(strokeReach, devWidth * miter);
         }
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    markDirty(devBounds.adjusted(-strokeReach - 1, -strokeReach - 1, strokeReach + 1, strokeReach + 1));
 }
 
 void QtRenderer::drawShape(const engine::Character& c, const engine::MovieLibrary& library, const RenderTransform& t)
@@ -225,6 +191,7 @@ void QtRenderer::drawImage(const QImage& image, const RenderTransform& t, bool s
     QPainter& p = target();
     const QTransform xf = QTransform::fromScale(20, 20) * deviceTransform(t.matrix);
     p.setTransform(xf);
+    markDirty(xf.mapRect(QRectF(0, 0, image.width(), image.height())));
     if (drawingMask()) {
         p.fillRect(QRectF(0, 0, image.width(), image.height()), Qt::black);
         return;
@@ -279,111 +246,9 @@ void QtRenderer::drawRect(const swf::Rect& rect, swf::Rgba color, const RenderTr
     QPainter& p = target();
     p.setTransform(deviceTransform(t.matrix));
     const QColor c = drawingMask() ? QColor(Qt::black) : transformedColor(color, t.color);
-    p.fillRect(QRectF(rect.xMin, rect.yMin, rect.width(), rect.height()), c);
-}
-
-void QtRenderer::pushSurface(SurfaceKind kind)
-{
-    Surface s;
-    s.kind = kind;
-    s.image = std::make_unique<QImage>(m_deviceSize.isValid() ? m_deviceSize : QSize(1, 1),
-                                       QImage::Format_ARGB32_Premultiplied);
-    s.image->fill(Qt::transparent);
-    s.painter = std::make_unique<QPainter>(s.image.get());
-    setupPainter(*s.painter);
-    m_stack.push_back(std::move(s));
-}
-
-void QtRenderer::pushMask()
-{
-    pushSurface(SurfaceKind::MaskShape);
-    ++m_maskShapes;
-}
-
-void QtRenderer::activateMask()
-{
-    if (m_stack.empty() || m_stack.back().kind != SurfaceKind::MaskShape)
-        return;
-    --m_maskShapes;
-    pushSurface(SurfaceKind::MaskContent);
-}
-
-void QtRenderer::popMask()
-{
-    if (m_stack.size() < 2 || m_stack.back().kind != SurfaceKind::MaskContent)
-        return;
-    Surface content = std::move(m_stack.back());
-    m_stack.pop_back();
-    Surface mask = std::move(m_stack.back());
-    m_stack.pop_back();
-    mask.painter->end();
-    content.painter->resetTransform();
-    content.painter->setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    content.painter->drawImage(0, 0, *mask.image);
-    content.painter->end();
-    QPainter& p = target();
-    p.save();
-    p.resetTransform();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(0, 0, *content.image);
-    p.restore();
-}
-
-void QtRenderer::pushLayer(BlendMode mode, std::span<const swf::Filter> filters)
-{
-    pushSurface(SurfaceKind::Layer);
-    m_stack.back().mode = mode;
-    m_stack.back().filters.assign(filters.begin(), filters.end());
-}
-
-void QtRenderer::popLayer()
-{
-    if (m_stack.empty() || m_stack.back().kind != SurfaceKind::Layer)
-        return;
-    Surface layer = std::move(m_stack.back());
-    m_stack.pop_back();
-    layer.painter->end();
-    if (!layer.filters.empty() && !drawingMask())
-        applyFilters(*layer.image, layer.filters, m_stageScale);
-
-    QPainter& p = target();
-    // Alpha and Erase act on the layer below; without an enclosing layer Flash draws the
-    // object as if its blend mode were Normal.
-    BlendMode mode = layer.mode;
-    const bool inLayer = !m_stack.empty() && m_stack.back().kind == SurfaceKind::Layer;
-    if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && !inLayer)
-        mode = BlendMode::Normal;
-    if (drawingMask())
-        mode = BlendMode::Normal;
-
-    if (mode == BlendMode::Subtract || mode == BlendMode::Invert) {
-        QImage* dst = imageOf(p);
-        if (dst && dst->format() == QImage::Format_ARGB32_Premultiplied) {
-            blendManually(*dst, *layer.image, mode);
-            return;
-        }
-        ENGINE_STUB("render.blendOnForeignDevice");
-        mode = BlendMode::Normal;
-    }
-    QPainter::CompositionMode cm = QPainter::CompositionMode_SourceOver;
-    switch (mode) {
-    case BlendMode::Multiply: cm = QPainter::CompositionMode_Multiply; break;
-    case BlendMode::Screen: cm = QPainter::CompositionMode_Screen; break;
-    case BlendMode::Lighten: cm = QPainter::CompositionMode_Lighten; break;
-    case BlendMode::Darken: cm = QPainter::CompositionMode_Darken; break;
-    case BlendMode::Difference: cm = QPainter::CompositionMode_Difference; break;
-    case BlendMode::Add: cm = QPainter::CompositionMode_Plus; break;
-    case BlendMode::Alpha: cm = QPainter::CompositionMode_DestinationIn; break;
-    case BlendMode::Erase: cm = QPainter::CompositionMode_DestinationOut; break;
-    case BlendMode::Overlay: cm = QPainter::CompositionMode_Overlay; break;
-    case BlendMode::HardLight: cm = QPainter::CompositionMode_HardLight; break;
-    default: break;
-    }
-    p.save();
-    p.resetTransform();
-    p.setCompositionMode(cm);
-    p.drawImage(0, 0, *layer.image);
-    p.restore();
+    const QRectF r(rect.xMin, rect.yMin, rect.width(), rect.height());
+    p.fillRect(r, c);
+    markDirty(p.transform().mapRect(r));
 }
 
 } // namespace zv::render

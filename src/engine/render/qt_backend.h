@@ -64,8 +64,13 @@ private:
         std::unique_ptr<QPainter> painter;
         BlendMode mode = BlendMode::Normal;
         std::vector<swf::Filter> filters;
+        /// Device pixels drawn on so far.
+        QRect dirty;
     };
     void pushSurface(SurfaceKind kind);
+    void finishSurface(Surface& s);
+    /// Records that a device rectangle of the current surface was drawn on.
+    void markDirty(const QRectF& deviceRect);
     void setupPainter(QPainter& p) const;
     void drawImage(const QImage& image, const RenderTransform& t, bool smoothing);
 

@@ -93,6 +93,7 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
 {
     const QTransform xf = deviceTransform(t.matrix);
     const QRectF box(e.bounds.xMin, e.bounds.yMin, e.bounds.width(), e.bounds.height());
+    markDirty(xf.mapRect(box));
     {
         QPainter& p = target();
         p.setTransform(xf);
