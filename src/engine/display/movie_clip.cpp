@@ -114,8 +114,8 @@ void MovieClip::tick(PlayerState& state, bool isRoot)
                 gotoFrame(state, 1);
         }
     }
-    if (clipEventMask & ClipEventEnterFrame)
-        state.queueAction(*this, {}, ClipEventEnterFrame);
+    // Every clip gets the event: scripts may have set onEnterFrame without a clip action.
+    state.queueAction(*this, {}, ClipEventEnterFrame);
 }
 
 void MovieClip::runFrameTags(PlayerState& state, int frame, bool queueActions)
@@ -209,8 +209,8 @@ void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, i
     addChild(obj, state);
     if (obj->kind() == DisplayKind::MovieClip) {
         static_cast<MovieClip&>(*obj).enterFirstFrame(state);
-        if (obj->clipEventMask & ClipEventLoad)
-            state.queueAction(*obj, {}, ClipEventLoad);
+        // Always queued: onLoad handlers and registered classes need it too.
+        state.queueAction(*obj, {}, ClipEventLoad);
     }
 }
 

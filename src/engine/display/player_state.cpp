@@ -69,8 +69,8 @@ void PlayerState::objectRemoved(DisplayObject& object)
 {
     if (object.removed)
         return;
-    if (object.clipEventMask & ClipEventUnload)
-        hooks->clipEvent(object, ClipEventUnload, matchingClipActions(object, ClipEventUnload));
+    // Always raised: scripts may have set onUnload without a clip action.
+    hooks->clipEvent(object, ClipEventUnload, matchingClipActions(object, ClipEventUnload));
     object.removed = true;
     if (object.kind() == DisplayKind::MovieClip) {
         for (auto& [d, c] : static_cast<MovieClip&>(object).children())
