@@ -141,12 +141,16 @@ private:
     }
     Value compareLess(const Value& a, const Value& b)
     {
-        Value pa = toPrimitive(m_act, a), pb = toPrimitive(m_act, b);
-        // Plain objects that stay objects compare as false; display objects as NaN (undefined).
-        bool clipA = pa.isObject() && pa.o->kind() == ObjectKind::Clip;
-        bool clipB = pb.isObject() && pb.o->kind() == ObjectKind::Clip;
-        if (clipA || clipB) return m_act.swfVersion < 5 ? Value(0.0) : Value();
-        if (pa.isObject() || pb.isObject()) return boolValue(false);
+        // The left side converts first; an object left over ends the comparison (false for plain
+        // objects, undefined for display objects) before the right side converts.
+        auto objectResult = [&](const Value& p) {
+            if (p.o->kind() == ObjectKind::Clip) return m_act.swfVersion < 5 ? Value(0.0) : Value();
+            return boolValue(false);
+        };
+        Value pa = toPrimitive(m_act, a);
+        if (pa.isObject()) return objectResult(pa);
+        Value pb = toPrimitive(m_act, b);
+        if (pb.isObject()) return objectResult(pb);
         Value r = lessThan(m_act, pa, pb);
         if (r.isUndefined()) return m_act.swfVersion < 5 ? Value(0.0) : Value();
         return boolValue(r.b);

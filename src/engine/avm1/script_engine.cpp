@@ -233,6 +233,11 @@ void ScriptEngine::objectRemoved(DisplayObject& object) { (void)object; }
 void ScriptEngine::frameEnd()
 {
     m_vm->timeMs = m_player.timeMs();
+    // The root timeline's load event comes after its first frame's scripts.
+    if (!m_rootLoaded && state().root) {
+        m_rootLoaded = true;
+        callHandler(objectFor(*state().root), "onLoad");
+    }
     m_vm->runTimers();
 }
 

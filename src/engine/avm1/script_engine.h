@@ -112,7 +112,7 @@ private:
     engine::Player& m_player;
     std::unique_ptr<Vm> m_vm;
     std::map<const uint8_t*, std::shared_ptr<const std::vector<uint8_t>>> m_copies;
-    std::vector<Object*> m_keepAlive;
+    bool m_rootLoaded = false;
 };
 
 /// Converts a Flash depth seen by scripts to the display list's and back.
