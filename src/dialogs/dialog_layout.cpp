@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Zarvello developers
-#include "dialogs/dialog_layout_private.h"
+#include "dialogs/dialog_layout.h"
 
 #include "platform/twips.h"
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #pragma once
 
-#include "dialogs/dialog_layout_private.h"
+#include "dialogs/dialog_layout.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 #include "app/failure.h"
 #include "app/settings.h"
 #include "app/strings.h"
-#include "dialogs/dialog_layout_private.h"
+#include "dialogs/dialog_layout.h"
 #include "player/frm_main.h"
 
 #include <QCheckBox>

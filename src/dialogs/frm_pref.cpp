@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/strings.h"
-#include "dialogs/dialog_layout_private.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/file_assoc.h"
 #include "host/swf_player.h"
 #include "platform/file_association.h"
