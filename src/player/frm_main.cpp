@@ -8,6 +8,7 @@
 #include "app/shared_state.h"
 #include "app/strings.h"
 #include "dialogs/dlg_open.h"
+#include "export/dlg_export.h"
 #include "host/swf_player.h"
 #include "platform/twips.h"
 #include "player/main_menu.h"
@@ -17,8 +18,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace zv::player {
 namespace {
@@ -235,6 +238,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    applyRequestedFrame();
     // The window manager grows a window into full screen after the state change has been
     // handled (and the menus hidden); those geometry changes lay out but bring no menus back.
     if (m_fullScreen && !isMinimized()) {
@@ -327,11 +331,16 @@ void frmMain::setBorderless(bool borderless)
 {
     if (windowFlags().testFlag(Qt::FramelessWindowHint) == borderless)
         return;
-    // Changing the flags of a shown window hides it; show it again in its current state.
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::FramelessWindowHint, borderless);
-    if (wasVisible)
-        show();
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, borderless);
+    if (QWindow* handle = windowHandle()) {
+        // Change the frame of the existing native window: setWindowFlags() would re-create it,
+        // and the new window would come back unmaximised.
+        overrideWindowFlags(flags);
+        handle->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
 }
 
 QColor frmMain::lineColor(quint32 value) const
@@ -388,24 +397,62 @@ double frmMain::clientHeightTwips() const
     return platform::pixelsToTwipsY(m_client->height());
 }
 
+bool frmMain::frameUnknown() const
+{
+    // A shown window has no frame until the window manager has put one round it.
+    return isVisible() && !windowFlags().testFlag(Qt::FramelessWindowHint) && frameExtra().isNull();
+}
+
+void frmMain::applyRequestedFrame()
+{
+    if (frameUnknown())
+        return;
+    const RequestedFrame requested = std::exchange(m_requestedFrame, {});
+    if (requested.width || requested.height) {
+        const QSize extra = frameExtra();
+        resize(requested.width ? qMax(1, *requested.width - extra.width()) : width(),
+            requested.height ? qMax(1, *requested.height - extra.height()) : height());
+    }
+    if (requested.left || requested.top)
+        move(requested.left.value_or(frameGeometry().x()), requested.top.value_or(frameGeometry().y()));
+}
+
+void frmMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    applyRequestedFrame();
+}
+
 void frmMain::setLeftTwips(double twips)
 {
-    move(qRound(platform::twipsToPixelsX(twips)), frameGeometry().y());
+    const int x = qRound(platform::twipsToPixelsX(twips));
+    if (frameUnknown())
+        m_requestedFrame.left = x;
+    move(x, frameGeometry().y());
 }
 
 void frmMain::setTopTwips(double twips)
 {
-    move(frameGeometry().x(), qRound(platform::twipsToPixelsY(twips)));
+    const int y = qRound(platform::twipsToPixelsY(twips));
+    if (frameUnknown())
+        m_requestedFrame.top = y;
+    move(frameGeometry().x(), y);
 }
 
 void frmMain::setOuterWidthTwips(double twips)
 {
-    resize(qMax(1, qRound(platform::twipsToPixelsX(twips)) - frameExtra().width()), height());
+    const int w = qRound(platform::twipsToPixelsX(twips));
+    if (frameUnknown())
+        m_requestedFrame.width = w;
+    resize(qMax(1, w - frameExtra().width()), height());
 }
 
 void frmMain::setOuterHeightTwips(double twips)
 {
-    resize(width(), qMax(1, qRound(platform::twipsToPixelsY(twips)) - frameExtra().height()));
+    const int h = qRound(platform::twipsToPixelsY(twips));
+    if (frameUnknown())
+        m_requestedFrame.height = h;
+    resize(width(), qMax(1, h - frameExtra().height()));
 }
 
 } // namespace zv::player

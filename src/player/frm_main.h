@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QDialog;
@@ -17,6 +18,9 @@ class SwfPlayer;
 }
 namespace zv::dialogs {
 class dlgOpen;
+}
+namespace zv {
+class dlgExport;
 }
 
 namespace zv::player {
@@ -130,10 +134,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildMenus();
     QSize frameExtra() const;
+    bool frameUnknown() const;
+    void applyRequestedFrame();
     void syncMenuBar();
     void setBorderless(bool borderless);
     void setQuality(const char* itemName, const QString& quality);
@@ -150,9 +157,15 @@ private:
     host::SwfPlayer* m_swfPlayer = nullptr;
     QWidget* m_client = nullptr;
     std::unique_ptr<dialogs::dlgOpen> m_dlgOpen;
+    std::unique_ptr<dlgExport> m_dlgExport;
     bool m_shuttingDown = false;
     bool m_inResize = false;
     bool m_fullScreen = false;
+    // Outer place and size asked for before the window manager framed the window, in pixels;
+    // applied again once the frame is known.
+    struct RequestedFrame {
+        std::optional<int> left, top, width, height;
+    } m_requestedFrame;
 };
 
 } // namespace zv::player

@@ -5,6 +5,10 @@
 
 #include "app/strings.h"
 #include "dialogs/dlg_open.h"
+#include "dialogs/dlg_safety.h"
+#include "dialogs/frm_about.h"
+#include "dialogs/frm_pref.h"
+#include "export/dlg_export.h"
 #include "host/swf_player.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
@@ -195,11 +199,35 @@ void frmMain::runShellCommand(const QString& commandLine, int windowStyle)
         platform::MB_OK_ONLY | platform::MB_ICON_EXCLAMATION, {}, this);
 }
 
-// The Export, Preferences, Safety and About dialogs are shown from here, modally and owned by
-// this window through showModal, once they are part of the build; until then the items do nothing.
-void frmMain::showExportDialog() {}
-void frmMain::showPrefDialog() {}
-void frmMain::showSafetyDialog() {}
-void frmMain::showAboutDialog() {}
+// The dialogs are shown modally and owned by this window, through showModal. Preferences, Safety
+// and About are rebuilt from the store for each showing; the Export dialog lives for the whole
+// run so that the movie name it last wrote stays.
+void frmMain::showExportDialog()
+{
+    if (!m_dlgExport) {
+        m_dlgExport = std::make_unique<dlgExport>(
+            this, [this] { return openDialog().address(); },
+            [this] { return QSizeF(m_swfPlayer->Width(), m_swfPlayer->Height()); });
+    }
+    showModal(*m_dlgExport);
+}
+
+void frmMain::showPrefDialog()
+{
+    dialogs::frmPref dialog(*this);
+    showModal(dialog);
+}
+
+void frmMain::showSafetyDialog()
+{
+    dialogs::dlgSafety dialog(this);
+    showModal(dialog);
+}
+
+void frmMain::showAboutDialog()
+{
+    dialogs::frmAbout dialog(this);
+    showModal(dialog);
+}
 
 } // namespace zv::player

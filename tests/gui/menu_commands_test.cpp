@@ -208,6 +208,49 @@ TEST_F(MenuCommandTest, AShellThatCannotStartIsReportedNotFatal)
     }
 }
 
+TEST_F(MenuCommandTest, DialogItemsShowTheirDialogOwnedByTheWindow)
+{
+    const struct {
+        const char* item;
+        const char* dialog;
+    } cases[] = {
+        {"cmdExportHTML", "dlgExport"},
+        {"mnuPref", "frmPref"},
+        {"cmdSafety", "dlgSafety"},
+        {"mnuHelpAbout", "frmAbout"},
+    };
+    QList<QWidget*> owners;
+    window->showModal = [&](QDialog& dialog) {
+        shownDialogs << dialog.objectName();
+        owners << dialog.parentWidget();
+        return int(QDialog::Rejected);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        shownDialogs.clear();
+        owners.clear();
+        trigger(c.item);
+        EXPECT_EQ(shownDialogs, QStringList{QString::fromLatin1(c.dialog)});
+        EXPECT_EQ(owners, QList<QWidget*>{window.get()});
+    }
+    // Cancelled dialogs store nothing and leave the host alone.
+    EXPECT_TRUE(doubles.store.writes.isEmpty());
+    EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(MenuCommandTest, ExportDialogLivesForTheWholeRun)
+{
+    QList<QDialog*> shown;
+    window->showModal = [&](QDialog& dialog) {
+        shown << &dialog;
+        return int(QDialog::Rejected);
+    };
+    trigger("cmdExportHTML");
+    trigger("cmdExportHTML");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], shown[1]);
+}
+
 TEST_F(MenuCommandTest, ThanksDoesNothing)
 {
     trigger("WebThanks");
