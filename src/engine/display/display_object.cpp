@@ -62,7 +62,8 @@ std::string DisplayObject::path() const
     return m_parent->path() + "." + name;
 }
 
-std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerState& state)
+std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerState& state,
+                                           std::shared_ptr<const MovieLibrary> library)
 {
     if (!character)
         return nullptr;
@@ -78,7 +79,7 @@ std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerSta
         return std::make_shared<ButtonObject>(static_cast<const ButtonCharacter*>(character), state);
     case CharacterKind::Sprite: {
         auto* sprite = static_cast<const SpriteCharacter*>(character);
-        return std::make_shared<MovieClip>(character, state.library, &sprite->timeline);
+        return std::make_shared<MovieClip>(character, library ? library : state.library, &sprite->timeline);
     }
     case CharacterKind::Video:
         ENGINE_STUB("DefineVideoStream");

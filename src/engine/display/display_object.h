@@ -15,6 +15,7 @@
 namespace zv::engine {
 
 class MovieClip;
+class MovieLibrary;
 class PlayerState;
 
 /// Kinds of object on the display list.
@@ -104,6 +105,8 @@ public:
 };
 
 /// Makes the display object for a character (null for fonts, sounds and other non-visual ones).
-std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerState& state);
+/// Sprites play from `library` when given (a loaded movie's), else from the player's.
+std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerState& state,
+                                           std::shared_ptr<const MovieLibrary> library = nullptr);
 
 } // namespace zv::engine

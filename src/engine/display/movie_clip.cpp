@@ -170,7 +170,7 @@ void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, i
         if (place.characterId && *place.characterId != child->characterId() &&
             child->kind() == DisplayKind::Graphic) {
             const Character* c = m_library->character(*place.characterId);
-            auto replacement = instantiate(c, state);
+            auto replacement = instantiate(c, state, m_library);
             if (replacement && replacement->kind() == DisplayKind::Graphic) {
                 auto old = m_children[place.depth];
                 replacement->depth = old->depth;
@@ -193,7 +193,7 @@ void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, i
     if (!place.characterId)
         return;
     const Character* c = m_library->character(*place.characterId);
-    auto obj = instantiate(c, state);
+    auto obj = instantiate(c, state, m_library);
     if (!obj)
         return;
     obj->depth = place.depth;
