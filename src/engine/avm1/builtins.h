@@ -33,6 +33,8 @@ void installLoadVarsClass(Vm& vm);
 void installSharedObjectClass(Vm& vm);
 /// Adds the methods that need the display list (MovieClip, Button, TextField).
 void installStageClasses(Vm& vm, ScriptEngine& engine);
+/// MovieClipLoader and MovieClip.loadMovie.
+void installMovieClipLoader(Vm& vm);
 
 /// Sorts values with Array.sort's flags (shared by sort and sortOn).
 enum SortFlag : int { SortCaseInsensitive = 1, SortDescending = 2, SortUniqueSort = 4, SortReturnIndexedArray = 8,

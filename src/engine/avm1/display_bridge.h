@@ -60,6 +60,9 @@ public:
                            double y2) = 0;
     virtual void endDrag() = 0;
 
+    /// A key naming the movie (SWF file) a clip comes from; registered classes are per movie.
+    virtual std::string movieKey(Object* clip) { (void)clip; return ""; }
+
     // Player-wide.
     virtual void toggleQuality() {}
     virtual void stopSounds() {}

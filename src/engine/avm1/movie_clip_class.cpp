@@ -388,6 +388,7 @@ void installStageClasses(Vm& vm, ScriptEngine&)
         {"clear", stubMethod, Version6}, {"attachAudio", stubMethod, Version6},
         {"attachBitmap", stubMethod, Version8},
     });
+    installMovieClipLoader(vm);
     vm.defineMethods(vm.buttonProto, {{"getDepth", getDepth, 0}});
     vm.defineMethods(vm.textFieldProto, {
         {"getDepth", getDepth, 0}, {"removeTextField", removeTextField, 0}, {"swapDepths", swapDepths, 0},

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 // Object, Function, AsBroadcaster and Error, and the installer of every built-in.
 #include "avm1/builtins.h"
+#include "avm1/display_bridge.h"
 
 namespace zv::avm1 {
 
@@ -107,6 +108,7 @@ Value registerClass(Activation& act, Object*, std::vector<Value>& args)
 {
     if (args.size() < 2) return Value(false);
     std::string name = key(act, args[0]);
+    if (act.vm.display) name = act.vm.display->movieKey(act.baseClip) + name;
     if (args[1].isObject()) act.vm.registeredClasses[name] = args[1].object();
     else act.vm.registeredClasses.erase(name);
     return Value(true);

@@ -91,6 +91,14 @@ std::shared_ptr<const std::vector<uint8_t>> ScriptEngine::codeFor(std::span<cons
             return lib->data;
         }
     }
+    for (const auto& m : m_loaded) {
+        const auto& data = m.library->data;
+        if (data && !actions.empty() && actions.data() >= data->data() &&
+            actions.data() + actions.size() <= data->data() + data->size()) {
+            start = size_t(actions.data() - data->data());
+            return data;
+        }
+    }
     start = 0;
     auto it = m_copies.find(actions.data());
     if (it != m_copies.end() && it->second->size() == actions.size()) return it->second;
@@ -137,7 +145,8 @@ void ScriptEngine::constructRegistered(DisplayObject& object, Object* obj, Objec
     if (!clip) return;
     for (const auto& [name, id] : clip->library().exports()) {
         if (id != object.characterId()) continue;
-        auto it = m_vm->registeredClasses.find(name);
+        auto it = m_vm->registeredClasses.find(
+            std::to_string(reinterpret_cast<uintptr_t>(static_cast<const void*>(&clip->library()))) + ":" + name);
         if (it == m_vm->registeredClasses.end()) continue;
         Activation act(*m_vm, clip->library().swfVersion());
         act.scope = m_vm->globalScope;
@@ -404,9 +413,23 @@ void ScriptEngine::removeSprite(Object* clip)
 
 void ScriptEngine::startDrag(Object*, bool, bool, double, double, double, double) { ENGINE_STUB("startDrag"); }
 void ScriptEngine::endDrag() {}
+std::string ScriptEngine::movieKey(Object* clip)
+{
+    MovieClip* c = asClip(clip);
+    const void* lib = c ? static_cast<const void*>(&c->library()) : static_cast<const void*>(state().library.get());
+    return std::to_string(reinterpret_cast<uintptr_t>(lib)) + ":";
+}
+
 void ScriptEngine::toggleQuality() { m_player.toggleQuality(); }
 
-void ScriptEngine::loadMovie(Activation&, Object*, int, const std::string&, int) { ENGINE_STUB("loadMovie"); }
+void ScriptEngine::loadMovie(Activation& act, Object* target, int level, const std::string& url, int)
+{
+    if (level > 0 || !target) {
+        ENGINE_STUB("loadMovieNum");
+        return;
+    }
+    loadClip(act, target, url, nullptr);
+}
 
 void ScriptEngine::loadVariables(Activation& act, Object* target, const std::string& url, int)
 {

@@ -15,6 +15,8 @@
 
 namespace zv::engine {
 class DisplayObject;
+class MovieLibrary;
+class Timeline;
 class MovieClip;
 class PlayerState;
 } // namespace zv::engine
@@ -35,6 +37,8 @@ public:
     /// display() when it is a movie clip.
     engine::MovieClip* clip() const;
     ScriptEngine& engine() const { return *m_engine; }
+    /// Points the object at another display object (a movie loaded into its clip).
+    void rebind(std::weak_ptr<engine::DisplayObject> display) { m_display = std::move(display); }
 
     bool getVirtual(Activation& act, const std::string& name, Value& out) override;
     bool setVirtual(Activation& act, const std::string& name, const Value& v) override;
@@ -89,6 +93,7 @@ public:
                    double y2) override;
     void endDrag() override;
     void toggleQuality() override;
+    std::string movieKey(Object* clip) override;
     void loadMovie(Activation& act, Object* target, int level, const std::string& url, int method) override;
     void loadVariables(Activation& act, Object* target, const std::string& url, int method) override;
     void unloadMovie(Object* target, int level) override;
@@ -105,6 +110,8 @@ public:
     void constructRegistered(engine::DisplayObject& object, Object* obj, Object* init);
     /// Bounds of an object in its own space, in twips; false when empty.
     bool localBounds(engine::DisplayObject& object, double& x0, double& y0, double& x1, double& y1);
+    /// Loads a movie file into a clip, on the next frame end; `loader` (a MovieClipLoader) hears the events.
+    void loadClip(Activation& act, Object* target, const std::string& url, Object* loader);
     /// Calls obj.name() if defined.
     void callHandler(Object* obj, const char* name, std::vector<Value> args = {});
 
@@ -113,6 +120,11 @@ private:
     std::unique_ptr<Vm> m_vm;
     std::map<const uint8_t*, std::shared_ptr<const std::vector<uint8_t>>> m_copies;
     bool m_rootLoaded = false;
+    struct LoadedMovie {
+        std::shared_ptr<engine::MovieLibrary> library;
+        std::unique_ptr<engine::Timeline> timeline;
+    };
+    std::vector<LoadedMovie> m_loaded;
 };
 
 /// Converts a Flash depth seen by scripts to the display list's and back.
