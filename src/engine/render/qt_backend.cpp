@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 namespace zv::render {
 
@@ -45,8 +46,7 @@ QtRenderer::QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quali
     // Without anti-aliasing Flash fills a pixel when its centre lies on an edge's left/top
     // side inclusive; Qt's rasterizer takes the other side. A nudge of less than a twip
     // moves every boundary case to Flash's side.
-    if (quality == Quality::Low)
-        m_pixelBias = QTransform::fromTranslate(-0.02, -0.02);
+    m_pixelBias = QTransform::fromTranslate(-0.02, -0.02);
     if (QPaintDevice* d = painter.device())
         m_deviceSize = QSize(d->width(), d->height());
     m_root.save();
@@ -78,7 +78,8 @@ QPainter& QtRenderer::target() { return m_stack.empty() ? m_root : *m_stack.back
 
 QTransform QtRenderer::deviceTransform(const swf::Matrix& m) const
 {
-    return toQt(m) * QTransform::fromScale(0.05, 0.05) * m_stageToDevice * m_pixelBias;
+    const QTransform xf = toQt(m) * QTransform::fromScale(0.05, 0.05) * m_stageToDevice;
+    return (m_quality == Quality::Low || drawingMask()) ? xf * m_pixelBias : xf;
 }
 
 void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* library, const RenderTransform& t,
@@ -177,11 +178,28 @@ void QtRenderer::drawMorphShape(const engine::Character& c, uint16_t ratio, cons
 
 void QtRenderer::drawDynamicShape(const swf::Shape& shape, const engine::MovieLibrary* library, const RenderTransform& t)
 {
-    // Drawing-API shapes change between frames; building their paths is cheap next to
-    // the scripts that make them.
-    CachedShape tmp;
-    tmp.shape = shape;
-    paintShape(tmp, library, t);
+    // Drawing-API shapes keep their paths while their serial stays the same; a shape
+    // without a serial is built for this one draw.
+    if (shape.serial == 0) {
+        CachedShape tmp;
+        tmp.shape = shape;
+        paintShape(tmp, library, t);
+        return;
+    }
+    constexpr size_t DYNAMIC_CACHE_SIZE = 64;
+    thread_local std::list<std::unique_ptr<CachedShape>> s_dynamic;
+    auto it = std::find_if(s_dynamic.begin(), s_dynamic.end(),
+                           [&](const auto& c) { return c->shape.serial == shape.serial; });
+    if (it == s_dynamic.end()) {
+        auto entry = std::make_unique<CachedShape>();
+        entry->shape = shape;
+        s_dynamic.push_front(std::move(entry));
+        if (s_dynamic.size() > DYNAMIC_CACHE_SIZE)
+            s_dynamic.pop_back();
+    } else if (it != s_dynamic.begin()) {
+        s_dynamic.splice(s_dynamic.begin(), s_dynamic, it);
+    }
+    paintShape(*s_dynamic.front(), library, t);
 }
 
 void QtRenderer::drawImage(const QImage& image, const RenderTransform& t, bool smoothing)

@@ -71,7 +71,8 @@ public:
     /// Draws a DefineMorphShape 1/2 character at `ratio` (0..65535).
     virtual void drawMorphShape(const engine::Character& morph, uint16_t ratio,
                                 const engine::MovieLibrary& library, const RenderTransform& t) = 0;
-    /// Draws a shape built at run time (drawing API); `library` may be null.
+    /// Draws a shape built at run time (drawing API); `library` may be null. Paths are cached
+    /// by the shape's serial: give a changed shape a new one (swf::nextShapeSerial()), or 0.
     virtual void drawDynamicShape(const swf::Shape& shape, const engine::MovieLibrary* library,
                                   const RenderTransform& t) = 0;
     /// Draws a bitmap character (DefineBits*, DefineBitsLossless*) at its own pixel size.
