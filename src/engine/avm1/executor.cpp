@@ -1058,6 +1058,16 @@ void Executor::doGetUrl(const std::string& url, const std::string& target, int m
         else d->loadMovie(m_act, o, level, url, method);
         return;
     }
+    // A target that names a clip loads the movie into it, whatever the flags say.
+    std::string lowerTarget = asciiLower(target);
+    if (d && !target.empty() && lowerTarget != "_blank" && lowerTarget != "_self" && lowerTarget != "_top") {
+        Object* o = resolveTargetPath(m_act, m_act.target, target);
+        if (o && o->kind() == ObjectKind::Clip) {
+            if (url.empty()) d->unloadMovie(o, -1);
+            else d->loadMovie(m_act, o, -1, url, method);
+            return;
+        }
+    }
     if (vm.output) vm.output->getUrl(url, target, method);
 }
 

@@ -136,7 +136,7 @@ Value attachMovie(Activation& act, Object* self, std::vector<Value>& args)
     int depth = int(depthValue);
     const engine::Character* ch = c->library().exported(id);
     if (!ch) return Value();
-    auto obj = engine::instantiate(ch, e.state());
+    auto obj = engine::instantiate(ch, e.state(), c->sharedLibrary());
     if (!obj) return Value();
     obj->name = name;
     obj->depth = toEngineDepth(depth);

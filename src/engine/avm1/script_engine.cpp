@@ -377,7 +377,7 @@ Object* ScriptEngine::duplicate(Activation& act, Object* source, const std::stri
     DisplayObject* d = asDisplay(source);
     if (!d || !d->parentClip()) return nullptr;
     MovieClip* parent = d->parentClip();
-    auto copy = engine::instantiate(d->character(), state());
+    auto copy = engine::instantiate(d->character(), state(), parent->sharedLibrary());
     if (!copy) {
         if (d->kind() != DisplayKind::MovieClip) return nullptr;
         copy = std::make_shared<MovieClip>(nullptr, static_cast<MovieClip*>(d)->sharedLibrary(), nullptr);
