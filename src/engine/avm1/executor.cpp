@@ -875,7 +875,9 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             uint8_t flags = pl.u8();
             std::string target = str(pop());
             std::string url = str(pop());
-            doGetUrl(url, target, flags >> 6, flags & 2, flags & 1);
+            // Players read the flags as: bit 7 load variables, bit 6 load into a target,
+            // bits 0-1 the method (the format's documentation has them the other way round).
+            doGetUrl(url, target, flags & 3, flags & 0x40, flags & 0x80);
             break;
         }
         case Action::Call: {

@@ -74,6 +74,13 @@ ScriptEngine::ScriptEngine(engine::Player& player) : m_player(player)
     m_vm->display = this;
     m_vm->timeMs = player.timeMs();
     installStageClasses(*m_vm, *this);
+    auto& lib = player.state().library;
+    if (lib && lib->fileAttributes && lib->fileAttributes->useNetwork) {
+        Activation act(*m_vm, version);
+        if (Object* system = m_vm->global->get(act, "System").object())
+            if (Object* security = system->get(act, "security").object())
+                security->define("sandboxType", Value("localWithNetwork"));
+    }
 }
 
 ScriptEngine::~ScriptEngine() = default;

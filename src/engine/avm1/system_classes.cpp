@@ -102,7 +102,7 @@ void installSystemClasses(Vm& vm)
     Object* security = vm.newObject();
     vm.defineMethods(security, {{"allowDomain", securityAllow, 0}, {"allowInsecureDomain", securityAllow, 0},
                                 {"loadPolicyFile", securityAllow, 0}});
-    security->define("sandboxType", Value("localTrusted"));
+    security->define("sandboxType", Value("localWithFile"));
     system->define("security", Value(security));
     vm.defineMethods(system, {{"showSettings", showSettings, 0}, {"setClipboard", setClipboard, 0}});
     system->define("useCodepage", Value(false));

@@ -259,6 +259,8 @@ std::string toString(Activation& act, const Value& v)
     if (o->kind() == ObjectKind::Clip || o->kind() == ObjectKind::Button || o->kind() == ObjectKind::TextField) {
         Value path;
         if (o->getVirtual(act, "_target_path_", path)) return path.s;
+        // A reference to a clip that has left the stage reads as an empty string.
+        return "";
     }
     Value fn = o->get(act, "toString");
     if (isFunction(fn)) {
