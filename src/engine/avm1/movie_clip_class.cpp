@@ -40,11 +40,13 @@ Value gotoCommon(Activation& act, Object* self, std::vector<Value>& args, bool p
             if (std::isnan(n)) return Value();
             frame = int(n);
         }
+        if (frame < 1) return Value();
         e.gotoFrame(self, frame - 1, play);
     } else {
-        double n = toNumber(act, f);
-        if (std::isnan(n)) return Value();
-        e.gotoFrame(self, int(n) - 1, play);
+        // Frame numbers wrap to 32 bits; frames before the first are ignored.
+        int32_t n = toInt32(toNumber(act, f));
+        if (n < 1) return Value();
+        e.gotoFrame(self, n - 1, play);
     }
     return Value();
 }
@@ -117,7 +119,8 @@ Value swapDepths(Activation& act, Object* self, std::vector<Value>& args)
     } else {
         double n = toNumber(act, args[0]);
         if (std::isnan(n)) return Value();
-        other = toEngineDepth(int(n));
+        int32_t depth = std::clamp<int32_t>(toInt32(n), -16384, 2130690044);
+        other = toEngineDepth(depth);
     }
     parent->swapChildren(d->depth, other);
     d->transformedByScript = true;
@@ -168,7 +171,10 @@ Value duplicateMovieClip(Activation& act, Object* self, std::vector<Value>& args
 {
     auto* s = stage(self);
     if (!s || args.size() < 2) return Value();
-    Object* r = s->engine().duplicate(act, self, toString(act, args[0]), toInt(act, args[1]), arg(args, 2).object());
+    std::string name = toString(act, args[0]);
+    double depth = toNumber(act, args[1]);
+    if (std::isnan(depth) || depth < -16384 || depth > 2130690044) return Value();
+    Object* r = s->engine().duplicate(act, self, name, int(depth), arg(args, 2).object());
     return r ? Value(r) : Value();
 }
 
@@ -196,11 +202,10 @@ Value getBounds(Activation& act, Object* self, std::vector<Value>& args)
         r->set(act, "yMax", Value(6710886.35));
         return Value(r);
     }
-    swf::Matrix m = d->worldMatrix();
+    // Without a target space the bounds are in the clip's own coordinates.
+    swf::Matrix m;
     if (auto* target = stage(arg(args, 0).object())) {
-        if (DisplayObject* td = target->display()) m = td->worldMatrix().inverted() * m;
-    } else if (!args.empty()) {
-        m = swf::Matrix{};
+        if (DisplayObject* td = target->display()) m = td->worldMatrix().inverted() * d->worldMatrix();
     }
     double xs[4], ys[4];
     m.map(x0, y0, xs[0], ys[0]);

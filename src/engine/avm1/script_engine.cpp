@@ -414,7 +414,7 @@ void ScriptEngine::removeSprite(Object* clip)
     DisplayObject* d = asDisplay(clip);
     if (!d || !d->parentClip()) return;
     // Only objects at script depths (0 and up) can be removed by scripts.
-    if (d->depth < engine::SCRIPT_DEPTH_OFFSET || d->depth >= engine::SCRIPT_DEPTH_OFFSET + 1048576) return;
+    if (d->depth < engine::SCRIPT_DEPTH_OFFSET || d->depth > engine::SCRIPT_DEPTH_OFFSET + 2130690044) return;
     d->parentClip()->removeChild(d->depth, state());
 }
 

@@ -106,6 +106,10 @@ void installSystemClasses(Vm& vm)
     system->define("security", Value(security));
     vm.defineMethods(system, {{"showSettings", showSettings, 0}, {"setClipboard", setClipboard, 0}});
     system->define("useCodepage", Value(false));
+    Object* ime = vm.newObject();
+    std::vector<Value> imeArgs{Value(ime)};
+    vm.call(act, g->get(act, "AsBroadcaster").object()->get(act, "initialize"), nullptr, imeArgs);
+    system->define("IME", Value(ime));
     g->define("System", Value(system), DontEnum);
 }
 

@@ -78,7 +78,8 @@ Value Vm::call(Activation& caller, const Value& fn, Object* thisObj, std::vector
         act.thisObj = thisObj;
         act.baseClip = caller.baseClip;
         act.target = caller.target;
-        act.callee = f;
+        // Natives are transparent to arguments.caller: functions they call see the script caller.
+        act.callee = caller.callee;
         act.superProto = superProto;
         return f->native(act, thisObj, args);
     }
