@@ -79,7 +79,7 @@ QPainter& QtRenderer::target() { return m_stack.empty() ? m_root : *m_stack.back
 QTransform QtRenderer::deviceTransform(const swf::Matrix& m) const
 {
     const QTransform xf = toQt(m) * QTransform::fromScale(0.05, 0.05) * m_stageToDevice;
-    return (m_quality == Quality::Low || drawingMask()) ? xf * m_pixelBias : xf;
+    return m_quality == Quality::Low ? xf * m_pixelBias : xf;
 }
 
 void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* library, const RenderTransform& t,

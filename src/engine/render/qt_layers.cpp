@@ -129,8 +129,6 @@ void QtRenderer::finishSurface(Surface& s)
 void QtRenderer::pushMask()
 {
     pushSurface(SurfaceKind::MaskShape);
-    // Flash draws masks without anti-aliasing at every quality: their edges are hard.
-    m_stack.back().painter->setRenderHint(QPainter::Antialiasing, false);
     ++m_maskShapes;
 }
 
