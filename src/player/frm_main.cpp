@@ -260,7 +260,7 @@ void frmMain::Form_Resize()
     if (!isMinimized() && !m_inResize) {
         m_inResize = true;
         // The outer size as it is now (a maximised window is measured maximised).
-        const QSize outer = frameGeometry().size();
+        const QSize outer = outerRect().size();
         if (platform::pixelsToTwipsY(outer.height()) < MIN_OUTER_HEIGHT)
             setOuterHeightTwips(MIN_OUTER_HEIGHT);
         if (platform::pixelsToTwipsX(outer.width()) < MIN_OUTER_WIDTH)
@@ -356,34 +356,43 @@ QColor frmMain::lineColor(quint32 value) const
     return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
 }
 
+QRect frmMain::outerRect() const
+{
+    // The window asks the window system for its frame each time; QWidget's copy of the frame
+    // can lag behind the window manager for a long while after the window was first framed.
+    if (const QWindow* handle = windowHandle(); handle && isVisible())
+        return handle->frameGeometry();
+    return frameGeometry();
+}
+
 QSize frmMain::frameExtra() const
 {
-    return frameGeometry().size() - size();
+    return outerRect().size() - size();
 }
 
 double frmMain::leftTwips() const
 {
-    const QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : frameGeometry();
+    const QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : outerRect();
     return platform::pixelsToTwipsX(r.x());
 }
 
 double frmMain::topTwips() const
 {
-    const QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : frameGeometry();
+    const QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : outerRect();
     return platform::pixelsToTwipsY(r.y());
 }
 
 double frmMain::outerWidthTwips() const
 {
     const int w = (isMaximized() || isMinimized()) ? normalGeometry().width() + frameExtra().width()
-                                                   : frameGeometry().width();
+                                                   : outerRect().width();
     return platform::pixelsToTwipsX(w);
 }
 
 double frmMain::outerHeightTwips() const
 {
     const int h = (isMaximized() || isMinimized()) ? normalGeometry().height() + frameExtra().height()
-                                                   : frameGeometry().height();
+                                                   : outerRect().height();
     return platform::pixelsToTwipsY(h);
 }
 
@@ -405,8 +414,10 @@ bool frmMain::frameUnknown() const
 
 void frmMain::applyRequestedFrame()
 {
-    if (frameUnknown())
+    const RequestedFrame& r = m_requestedFrame;
+    if ((!r.left && !r.top && !r.width && !r.height) || frameUnknown())
         return;
+    // The outer place and size asked for before the frame was known, now that its thickness is.
     const RequestedFrame requested = std::exchange(m_requestedFrame, {});
     if (requested.width || requested.height) {
         const QSize extra = frameExtra();
@@ -414,7 +425,7 @@ void frmMain::applyRequestedFrame()
             requested.height ? qMax(1, *requested.height - extra.height()) : height());
     }
     if (requested.left || requested.top)
-        move(requested.left.value_or(frameGeometry().x()), requested.top.value_or(frameGeometry().y()));
+        moveFrame(requested.left, requested.top);
 }
 
 void frmMain::moveEvent(QMoveEvent* event)
@@ -423,20 +434,30 @@ void frmMain::moveEvent(QMoveEvent* event)
     applyRequestedFrame();
 }
 
+void frmMain::moveFrame(std::optional<int> left, std::optional<int> top)
+{
+    if (frameUnknown()) {
+        m_requestedFrame.left = left ? left : m_requestedFrame.left;
+        m_requestedFrame.top = top ? top : m_requestedFrame.top;
+    }
+    const QRect outer = outerRect();
+    const QPoint place(left.value_or(outer.x()), top.value_or(outer.y()));
+    // Asked for as the frame's place, the window manager puts the frame there (not the inside
+    // of the window).
+    if (QWindow* handle = windowHandle(); handle && isVisible())
+        handle->setFramePosition(place);
+    else
+        move(place);
+}
+
 void frmMain::setLeftTwips(double twips)
 {
-    const int x = qRound(platform::twipsToPixelsX(twips));
-    if (frameUnknown())
-        m_requestedFrame.left = x;
-    move(x, frameGeometry().y());
+    moveFrame(qRound(platform::twipsToPixelsX(twips)), std::nullopt);
 }
 
 void frmMain::setTopTwips(double twips)
 {
-    const int y = qRound(platform::twipsToPixelsY(twips));
-    if (frameUnknown())
-        m_requestedFrame.top = y;
-    move(frameGeometry().x(), y);
+    moveFrame(std::nullopt, qRound(platform::twipsToPixelsY(twips)));
 }
 
 void frmMain::setOuterWidthTwips(double twips)

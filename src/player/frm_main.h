@@ -141,6 +141,8 @@ private:
     QSize frameExtra() const;
     bool frameUnknown() const;
     void applyRequestedFrame();
+    QRect outerRect() const;
+    void moveFrame(std::optional<int> left, std::optional<int> top);
     void syncMenuBar();
     void setBorderless(bool borderless);
     void setQuality(const char* itemName, const QString& quality);
