@@ -4,9 +4,11 @@
 #include "render_test_util.h"
 
 #include "render/filters.h"
+#include "display/library.h"
 #include "render/qt_styles.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace zv;
 using zv::test::ShapeMaker;
@@ -199,4 +201,80 @@ TEST(RenderFilters, ColorMatrixSwapsChannels)
     img.setPixel(0, 0, qRgb(10, 20, 30));
     render::applyFilters(img, std::vector<swf::Filter>{f}, 1, img.rect());
     EXPECT_EQ(img.pixel(0, 0), qRgb(30, 20, 10));
+}
+
+namespace {
+
+// A library holding one 2 x 2 DefineBitsLossless bitmap (id 1): red, green / blue, white.
+std::vector<uint8_t> s_bitmapTag;
+
+std::shared_ptr<engine::MovieLibrary> bitmapLibrary()
+{
+    std::vector<uint8_t> raw{0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 255, 255, 255};
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> z(size);
+    compress2(z.data(), &size, raw.data(), uLong(raw.size()), 9);
+    z.resize(size);
+    s_bitmapTag = {1, 0, 5, 2, 0, 2, 0};
+    s_bitmapTag.insert(s_bitmapTag.end(), z.begin(), z.begin() + long(size));
+    auto lib = std::make_shared<engine::MovieLibrary>();
+    lib->define(swf::Tag{uint16_t(swf::TagCode::DefineBitsLossless), s_bitmapTag}, 0, {});
+    return lib;
+}
+
+QImage drawBitmapFill(swf::FillType type)
+{
+    auto lib = bitmapLibrary();
+    swf::FillStyle f;
+    f.type = type;
+    f.bitmapId = 1;
+    f.bitmapMatrix = swf::Matrix{40, 0, 0, 40, 0, 0}; // one bitmap pixel = 2 x 2 stage pixels
+    ShapeMaker m;
+    m.rect(0, 0, 10, 10, 0, m.fill(f));
+    return test::renderImage(10, 10, render::Quality::Low,
+                             [&](render::QtRenderer& r) { r.drawDynamicShape(m.shape, lib.get(), {}); });
+}
+
+} // namespace
+
+TEST(RenderBitmapFill, RepeatingTilesAndClippedStretchesEdges)
+{
+    QImage repeat = drawBitmapFill(swf::FillType::NonSmoothedRepeatingBitmap);
+    EXPECT_EQ(repeat.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(repeat.pixel(3, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(repeat.pixel(5, 1), qRgb(255, 0, 0)); // the next tile
+    EXPECT_EQ(repeat.pixel(7, 7), qRgb(255, 255, 255));
+
+    QImage clipped = drawBitmapFill(swf::FillType::NonSmoothedClippedBitmap);
+    EXPECT_EQ(clipped.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(clipped.pixel(8, 1), qRgb(0, 255, 0)); // the right edge pixel, stretched
+    EXPECT_EQ(clipped.pixel(1, 8), qRgb(0, 0, 255));
+    EXPECT_EQ(clipped.pixel(8, 8), qRgb(255, 255, 255));
+}
+
+TEST(RenderBitmapFill, MissingBitmapDrawsNothing)
+{
+    swf::FillStyle f;
+    f.type = swf::FillType::RepeatingBitmap;
+    f.bitmapId = 99;
+    ShapeMaker m;
+    m.rect(0, 0, 10, 10, 0, m.fill(f));
+    auto lib = bitmapLibrary();
+    QImage img = test::renderImage(10, 10, render::Quality::High,
+                                   [&](render::QtRenderer& r) { r.drawDynamicShape(m.shape, lib.get(), {}); });
+    EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+// Drawing-API shapes are cached by serial; a new serial shows the new geometry.
+TEST(RenderDynamicShape, NewSerialRebuildsPaths)
+{
+    swf::Shape a = square(0, 0, 5, 10, RED);
+    a.serial = swf::nextShapeSerial();
+    swf::Shape b = square(5, 0, 5, 10, RED);
+    b.serial = swf::nextShapeSerial();
+    QImage first = test::renderImage(10, 10, render::Quality::Low, [&](render::QtRenderer& r) { r.drawDynamicShape(a, nullptr, {}); });
+    QImage second = test::renderImage(10, 10, render::Quality::Low, [&](render::QtRenderer& r) { r.drawDynamicShape(b, nullptr, {}); });
+    EXPECT_EQ(first.pixel(2, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(second.pixel(2, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(second.pixel(7, 5), qRgb(255, 0, 0));
 }

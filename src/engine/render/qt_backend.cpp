@@ -17,6 +17,9 @@ namespace zv::render {
 
 namespace {
 
+// Widest border of stretched edge pixels a clipped bitmap fill gets.
+constexpr int MAX_CLAMP_PAD = 512;
+
 Qt::PenCapStyle capOf(swf::CapStyle c)
 {
     switch (c) {
@@ -105,7 +108,7 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
     const bool mask = drawingMask();
     const swf::Shape& shape = cached.shape;
 
-    auto brushFor = [&](const swf::FillStyle& fs) -> QBrush {
+    auto brushFor = [&](const swf::FillStyle& fs, const QRectF& area) -> QBrush {
         if (mask)
             return QBrush(Qt::black);
         if (solid)
@@ -119,8 +122,24 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             const Bitmap* bmp = c ? bitmapOf(*c, *library) : nullptr;
             if (!bmp)
                 return QBrush(Qt::NoBrush);
-            QBrush b(transformedImage(wrapBitmap(*bmp), bmp->serial, t.color));
-            b.setTransform(toQt(fs.bitmapMatrix));
+            const QTransform toTwips = toQt(fs.bitmapMatrix);
+            if (fs.bitmapRepeats()) {
+                QBrush b(transformedImage(wrapBitmap(*bmp), bmp->serial, t.color));
+                b.setTransform(toTwips);
+                return b;
+            }
+            // Clipped fills stretch the bitmap's edge pixels past its sides; the texture is
+            // padded with them as far as the filled area reaches (and one pixel for smoothing).
+            bool invertible = false;
+            const QRectF inBitmap = toTwips.inverted(&invertible).mapRect(area);
+            int pad = 1;
+            if (invertible) {
+                const double reach = std::max({-inBitmap.left(), -inBitmap.top(), inBitmap.right() - bmp->width,
+                                               inBitmap.bottom() - bmp->height, 0.0});
+                pad = int(std::min(std::ceil(reach), double(MAX_CLAMP_PAD))) + 1;
+            }
+            QBrush b(clampedImage(wrapBitmap(*bmp), bmp->serial, t.color, pad));
+            b.setTransform(QTransform::fromTranslate(-pad, -pad) * toTwips);
             return b;
         }
         return QBrush(Qt::NoBrush);
@@ -134,7 +153,7 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             if (fp.style >= table.fills.size())
                 continue;
             const swf::FillStyle& fs = table.fills[fp.style];
-            QBrush brush = brushFor(fs);
+            QBrush brush = brushFor(fs, fp.path.controlPointRect());
             if (brush.style() == Qt::NoBrush)
                 continue;
             const bool smooth = fs.isBitmap() && fs.bitmapSmoothed() && m_quality >= Quality::High;
@@ -145,7 +164,9 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             if (sp.style >= table.lines.size())
                 continue;
             const swf::LineStyle& ls = table.lines[sp.style];
-            QBrush brush = ls.hasFill && !solid ? brushFor(ls.fill) : brushFor(swf::FillStyle{swf::FillType::Solid, ls.color, {}, 0, {}});
+            const QRectF reach = sp.path.controlPointRect().adjusted(-ls.width, -ls.width, ls.width, ls.width);
+            QBrush brush = ls.hasFill && !solid ? brushFor(ls.fill, reach)
+                                                : brushFor(swf::FillStyle{swf::FillType::Solid, ls.color, {}, 0, {}}, reach);
             if (brush.style() == Qt::NoBrush)
                 continue;
             double devWidth = (ls.noHScale || ls.noVScale) ? ls.width / 20.0 * m_stageScale : ls.width * scale;

@@ -29,8 +29,23 @@ double fromLinear(double c)
 struct ImageKey {
     uint64_t serial;
     swf::ColorTransform cx;
+    int pad = 0;
     bool operator==(const ImageKey&) const = default;
 };
+
+// The image with `pad` pixels of its edge pixels repeated around it.
+QImage padImage(const QImage& src, int pad)
+{
+    QImage out(src.width() + 2 * pad, src.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        const int sy = std::clamp(y - pad, 0, src.height() - 1);
+        const auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
+        auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = in[std::clamp(x - pad, 0, src.width() - 1)];
+    }
+    return out;
+}
 
 constexpr size_t IMAGE_CACHE_SIZE = 32;
 std::mutex s_imageMutex;
@@ -122,11 +137,34 @@ bool isAlphaOnly(const swf::ColorTransform& cx)
            cx.aAdd == 0 && cx.aMult >= 0 && cx.aMult <= 1;
 }
 
+QImage clampedImage(const QImage& image, uint64_t serial, const swf::ColorTransform& cx, int pad)
+{
+    if (pad <= 0 || image.isNull())
+        return transformedImage(image, serial, cx);
+    const ImageKey key{serial, cx, pad};
+    if (serial != 0) {
+        std::lock_guard lock(s_imageMutex);
+        for (auto it = s_images.begin(); it != s_images.end(); ++it)
+            if (it->first == key) {
+                s_images.splice(s_images.begin(), s_images, it);
+                return it->second;
+            }
+    }
+    QImage out = padImage(transformedImage(image, serial, cx).convertToFormat(QImage::Format_ARGB32_Premultiplied), pad);
+    if (serial != 0) {
+        std::lock_guard lock(s_imageMutex);
+        s_images.emplace_front(key, out);
+        if (s_images.size() > IMAGE_CACHE_SIZE)
+            s_images.pop_back();
+    }
+    return out;
+}
+
 QImage transformedImage(const QImage& image, uint64_t serial, const swf::ColorTransform& cx)
 {
     if (cx.isIdentity() || image.isNull())
         return image;
-    const ImageKey key{serial, cx};
+    const ImageKey key{serial, cx, 0};
     if (serial != 0) {
         std::lock_guard lock(s_imageMutex);
         for (auto it = s_images.begin(); it != s_images.end(); ++it)

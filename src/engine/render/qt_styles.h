@@ -33,6 +33,10 @@ QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx);
 /// image itself when the transform is the identity. Results are cached per bitmap serial.
 QImage transformedImage(const QImage& image, uint64_t serial, const swf::ColorTransform& cx);
 
+/// transformedImage() with `pad` pixels of edge pixels repeated around it, so a clipped
+/// bitmap fill reaching past the bitmap shows its edges stretched (cached like it).
+QImage clampedImage(const QImage& image, uint64_t serial, const swf::ColorTransform& cx, int pad);
+
 /// True when the colour transform only scales alpha (drawable with painter opacity).
 bool isAlphaOnly(const swf::ColorTransform& cx);
 
