@@ -72,6 +72,7 @@ ScriptEngine::ScriptEngine(engine::Player& player) : m_player(player)
     int version = player.info().swfVersion > 0 ? player.info().swfVersion : 8;
     m_vm = std::make_unique<Vm>(version, this);
     m_vm->display = this;
+    m_vm->afterTimer = [this]() { state().runQueuedActions(); };
     m_vm->timeMs = player.timeMs();
     installStageClasses(*m_vm, *this);
     auto& lib = player.state().library;
@@ -254,7 +255,9 @@ void ScriptEngine::frameEnd()
         m_rootLoaded = true;
         callHandler(objectFor(*state().root), "onLoad");
     }
-    m_vm->runTimers();
+    // Timers run for the frame interval that follows the frame just shown.
+    double rate = state().info.frameRate > 0 ? state().info.frameRate : 12.0;
+    m_vm->runTimers(m_vm->timeMs + 1000.0 / rate);
 }
 
 void ScriptEngine::trace(const std::string& s) { state().listener->onTrace(s); }

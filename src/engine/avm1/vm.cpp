@@ -169,7 +169,7 @@ void Vm::checkLimits()
     }
 }
 
-void Vm::runTimers()
+void Vm::runTimers(double until)
 {
     if (!pendingLoads.empty()) {
         auto loads = std::move(pendingLoads);
@@ -185,22 +185,27 @@ void Vm::runTimers()
             }
         }
     }
-    // Each timer fires at most once per call, in due order, so a short interval cannot starve a frame.
-    std::vector<int> due;
-    for (auto& [id, t] : timers)
-        if (t.due <= timeMs) due.push_back(id);
-    for (int id : due) {
-        auto it = timers.find(id);
-        if (it == timers.end()) continue;
-        Timer t = it->second;
-        if (t.once) timers.erase(it);
-        else it->second.due = timeMs + std::max(t.interval, 1.0);
+    // Timers due up to `until` fire in due order; a short interval fires several times,
+    // within a bound so that a 0 ms interval cannot hang the frame.
+    for (int fired = 0; fired < 10000; ++fired) {
+        auto next = timers.end();
+        for (auto it = timers.begin(); it != timers.end(); ++it)
+            if (it->second.due <= until && (next == timers.end() || it->second.due < next->second.due)) next = it;
+        if (next == timers.end()) break;
+        Timer t = next->second;
+        if (t.once) timers.erase(next);
+        else next->second.due = t.due + std::max(t.interval, 1.0);
         Activation act(*this, rootSwfVersion);
         act.scope = globalScope;
         scriptStart = std::chrono::steady_clock::now();
         scriptTimedOut = false;
         try {
-            if (t.thisObj) {
+            Value path;
+            bool removedClip = t.thisObj && t.thisObj->kind() == ObjectKind::Clip &&
+                               !t.thisObj->getVirtual(act, "_target_path_", path);
+            if (removedClip) {
+                // A clip that left the stage no longer hears its interval.
+            } else if (t.thisObj) {
                 Value fn = t.thisObj->get(act, t.method);
                 call(act, fn, t.thisObj, t.args);
             } else {
@@ -210,6 +215,7 @@ void Vm::runTimers()
         } catch (ScriptAbort& a) {
             if (output) output->notice(a.reason);
         }
+        if (afterTimer) afterTimer();
     }
 }
 

@@ -152,7 +152,9 @@ public:
     std::map<int, Timer> timers;
     int nextTimerId = 1;
     /// Runs the timers that became due by timeMs, then the finished loads.
-    void runTimers();
+    void runTimers(double until);
+    /// Runs after each timer callback (the player runs the actions it queued, e.g. onLoad).
+    std::function<void()> afterTimer;
     /// Loads (XML.load, LoadVars.load) finish on the next frame end, in request order.
     std::vector<std::function<void()>> pendingLoads;
 
