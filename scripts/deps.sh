@@ -34,3 +34,4 @@ install_missing_packages() {
 }
 PACKAGES+=(xdotool)
 PACKAGES+=(xdg-utils desktop-file-utils)
+PACKAGES+=(libmpg123-dev)
