@@ -103,6 +103,9 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             return;
     }
     double strokeReach = 0;
+    const double sx = std::hypot(xf.m11(), xf.m12()), sy = std::hypot(xf.m21(), xf.m22());
+    const bool anisotropic = std::abs(sx - sy) > 0.01 * std::max(sx, sy) ||
+                             std::abs(xf.m11() * xf.m21() + xf.m12() * xf.m22()) > 1e-6 * sx * sy;
     QPainter& p = target();
     p.setTransform(xf);
     const bool mask = drawingMask();
@@ -169,13 +172,34 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                                                 : brushFor(swf::FillStyle{swf::FillType::Solid, ls.color, {}, 0, {}}, reach);
             if (brush.style() == Qt::NoBrush)
                 continue;
-            double devWidth = (ls.noHScale || ls.noVScale) ? ls.width / 20.0 * m_stageScale : ls.width * scale;
+            // Non-scaling strokes keep their width against the object's scale in the
+            // direction(s) their flags name.
+            double devWidth = ls.width * scale;
+            if (ls.noHScale && ls.noVScale)
+                devWidth = ls.width / 20.0 * m_stageScale;
+            else if (ls.noHScale)
+                devWidth = ls.width * std::hypot(xf.m21(), xf.m22());
+            else if (ls.noVScale)
+                devWidth = ls.width * std::hypot(xf.m11(), xf.m12());
             // Flash draws hairlines and thin strokes one device pixel wide.
             devWidth = std::max(devWidth, 1.0);
-            QPen pen(brush, devWidth / scale, Qt::SolidLine, capOf(ls.startCap), joinOf(ls.join));
-            if (ls.join == swf::JoinStyle::Miter)
-                pen.setMiterLimit(std::max(1.0, ls.miterLimit));
-            p.strokePath(sp.path, pen);
+            if (anisotropic) {
+                // A stretched or skewed object keeps an even stroke width: stroke the path
+                // in device space, with the brush carried along.
+                if (brush.style() != Qt::SolidPattern)
+                    brush.setTransform(brush.transform() * xf);
+                QPen pen(brush, devWidth, Qt::SolidLine, capOf(ls.startCap), joinOf(ls.join));
+                if (ls.join == swf::JoinStyle::Miter)
+                    pen.setMiterLimit(std::max(1.0, ls.miterLimit));
+                p.setTransform(QTransform());
+                p.strokePath(xf.map(sp.path), pen);
+                p.setTransform(xf);
+            } else {
+                QPen pen(brush, devWidth / scale, Qt::SolidLine, capOf(ls.startCap), joinOf(ls.join));
+                if (ls.join == swf::JoinStyle::Miter)
+                    pen.setMiterLimit(std::max(1.0, ls.miterLimit));
+                p.strokePath(sp.path, pen);
+            }
             const double miter = ls.join == swf::JoinStyle::Miter ? std::max(1.0, ls.miterLimit) : 1.0;
             strokeReach = std::max(strokeReach, devWidth * miter);
         }
