@@ -152,6 +152,8 @@ QLabel* dlgExport::label(QWidget* parent, int left, int top, const QString& name
 double dlgExport::layoutScale() const
 {
     double scale = dialogLayoutScale(font());
+    if (!m_form)
+        return scale;
     // Spread further where a caption would otherwise be cut off: a check box's own text, and a
     // label that must end before the box beside it.
     for (QCheckBox* box : m_form->findChildren<QCheckBox*>()) {
