@@ -38,6 +38,7 @@ bool Player::load(std::vector<uint8_t> bytes, std::string url, std::string* erro
     if (s.root)
         s.root->clear(s);
     s.queue.clear();
+    s.input.reset();
     s.initActionsDone.clear();
     s.instanceCounter = 0;
     s.timeMs = 0;
@@ -242,33 +243,32 @@ bool Player::deviceFont() const
 
 void Player::mouseMove(double x, double y)
 {
-    m_state->mouseX = x;
-    m_state->mouseY = y;
-    ENGINE_STUB("mouse input");
+    if (m_state->loaded)
+        m_state->input.mouseMove(*m_state, x, y);
 }
 
 void Player::mouseDown()
 {
-    m_state->mouseIsDown = true;
-    ENGINE_STUB("mouse input");
+    if (m_state->loaded)
+        m_state->input.mouseDown(*m_state);
 }
 
 void Player::mouseUp()
 {
-    m_state->mouseIsDown = false;
-    ENGINE_STUB("mouse input");
+    if (m_state->loaded)
+        m_state->input.mouseUp(*m_state);
 }
 
 void Player::keyDown(int code, uint32_t unicode)
 {
-    (void)code, (void)unicode;
-    ENGINE_STUB("keyboard input");
+    if (m_state->loaded)
+        m_state->input.keyDown(*m_state, code, unicode);
 }
 
 void Player::keyUp(int code)
 {
-    (void)code;
-    ENGINE_STUB("keyboard input");
+    if (m_state->loaded)
+        m_state->input.keyUp(*m_state, code);
 }
 
 Cursor Player::cursor() const

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 // Runs every movie of the shared corpus for a few frames, when the corpus is there.
 #include "display/movie_clip.h"
+#include "display/script_hooks.h"
 #include "player.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ TEST(Corpus, everyMovieLoadsAndRunsAFewFrames)
             continue;
         ++movies;
         engine::Player player;
+        // Scripts are the interpreter's tests' business (and the conformance run's).
+        player.setScriptHooks(std::make_unique<engine::ScriptHooks>());
         std::string error;
         EXPECT_TRUE(player.load(readFile(swf), swf.string(), &error)) << swf << ": " << error;
         for (int i = 0; i < 5; ++i)

@@ -3,6 +3,8 @@
 // Damaged movies are data: truncated, bit-flipped and fuzzer-found files must load or fail
 // cleanly and play a few frames without crashing.
 #include "display/movie_clip.h"
+#include "display/script_hooks.h"
+#include "swf/movie.h"
 #include "player.h"
 #include "swf_builder.h"
 
@@ -19,9 +21,12 @@ using namespace zv;
 
 namespace {
 
-void playBriefly(const std::vector<uint8_t>& bytes)
+void playBriefly(const std::vector<uint8_t>& bytes, bool withScripts = true)
 {
     engine::Player player;
+    // The corpus sweep checks the reader and the timeline; scripts would only make it slow.
+    if (!withScripts)
+        player.setScriptHooks(std::make_unique<engine::ScriptHooks>());
     std::string error;
     if (!player.load(bytes, "damaged.swf", &error)) {
         EXPECT_FALSE(error.empty());
@@ -107,12 +112,21 @@ TEST(Robustness, corpusMoviesTruncatedAndFlipped)
         fs::path swf = entry.path() / "test.swf";
         if (!fs::exists(swf))
             continue;
-        auto movie = readFile(swf);
+        auto file = readFile(swf);
+        // Damage the uncompressed movie, so the flips land in tags rather than in zlib data.
+        std::string error;
+        auto decoded = swf::readMovie(file, &error);
+        if (!decoded)
+            continue;
+        std::vector<uint8_t> movie = *decoded->data;
+        movie[0] = 'F';
         if (movie.size() < 16)
             continue;
-        playBriefly(std::vector<uint8_t>(movie.begin(), movie.begin() + long(rng() % movie.size())));
-        auto copy = movie;
-        copy[8 + rng() % (copy.size() - 8)] ^= uint8_t(1u << (rng() % 8));
-        playBriefly(copy);
+        playBriefly(std::vector<uint8_t>(movie.begin(), movie.begin() + long(rng() % movie.size())), false);
+        for (int round = 0; round < 3; ++round) {
+            auto copy = movie;
+            copy[8 + rng() % (copy.size() - 8)] ^= uint8_t(1u << (rng() % 8));
+            playBriefly(copy, false);
+        }
     }
 }

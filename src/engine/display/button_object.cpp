@@ -53,12 +53,6 @@ bool inHit(const swf::ButtonRecord& r, ButtonState)
 
 } // namespace
 
-ButtonObject::ButtonObject(const ButtonCharacter* character, PlayerState& state)
-    : DisplayObject(DisplayKind::Button, character)
-{
-    build(state);
-}
-
 void ButtonObject::build(PlayerState& player)
 {
     buildRecords(*this, player, m_children, inState, m_state);

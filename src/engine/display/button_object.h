@@ -14,7 +14,9 @@ enum class ButtonState { Up, Over, Down };
 /// A DefineButton/DefineButton2 instance: shows the records of its current state.
 class ButtonObject : public DisplayObject {
 public:
-    ButtonObject(const ButtonCharacter* character, PlayerState& state);
+    explicit ButtonObject(const ButtonCharacter* character) : DisplayObject(DisplayKind::Button, character) {}
+    /// Builds the children of the current state (once the button is owned by a shared_ptr).
+    void buildState(PlayerState& player) { build(player); }
     const ButtonCharacter& button() const { return *static_cast<const ButtonCharacter*>(character()); }
     ButtonState state() const { return m_state; }
     /// Switches state and rebuilds the children shown.

@@ -36,13 +36,14 @@ void DisplayObject::applyPlace(const swf::PlaceObject& place)
 
 MovieClip* DisplayObject::parentClip() const
 {
-    return m_parent && m_parent->kind() == DisplayKind::MovieClip ? static_cast<MovieClip*>(m_parent) : nullptr;
+    DisplayObject* p = parent();
+    return p && p->kind() == DisplayKind::MovieClip ? static_cast<MovieClip*>(p) : nullptr;
 }
 
 swf::Matrix DisplayObject::worldMatrix() const
 {
     swf::Matrix m = matrix;
-    for (const DisplayObject* p = m_parent; p; p = p->parent())
+    for (const DisplayObject* p = parent(); p; p = p->parent())
         m = p->matrix * m;
     return m;
 }
@@ -50,16 +51,17 @@ swf::Matrix DisplayObject::worldMatrix() const
 swf::ColorTransform DisplayObject::worldColorTransform() const
 {
     swf::ColorTransform t = colorTransform;
-    for (const DisplayObject* p = m_parent; p; p = p->parent())
+    for (const DisplayObject* p = parent(); p; p = p->parent())
         t = p->colorTransform * t;
     return t;
 }
 
 std::string DisplayObject::path() const
 {
-    if (!m_parent)
+    DisplayObject* p = parent();
+    if (!p)
         return "_level0";
-    return m_parent->path() + "." + name;
+    return p->path() + "." + name;
 }
 
 std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerState& state,
@@ -75,8 +77,11 @@ std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerSta
         return std::make_shared<GraphicObject>(character);
     case CharacterKind::EditText:
         return std::make_shared<EditTextObject>(static_cast<const EditTextCharacter*>(character));
-    case CharacterKind::Button:
-        return std::make_shared<ButtonObject>(static_cast<const ButtonCharacter*>(character), state);
+    case CharacterKind::Button: {
+        auto button = std::make_shared<ButtonObject>(static_cast<const ButtonCharacter*>(character));
+        button->buildState(state);
+        return button;
+    }
     case CharacterKind::Sprite: {
         auto* sprite = static_cast<const SpriteCharacter*>(character);
         return std::make_shared<MovieClip>(character, library ? library : state.library, &sprite->timeline);

@@ -47,10 +47,13 @@ public:
     const Character* character() const { return m_character; }
     uint16_t characterId() const { return m_character ? m_character->id() : 0; }
     /// The clip (or button) whose display list holds this object (null for the root or once removed).
-    DisplayObject* parent() const { return m_parent; }
+    /// Held weakly: a script may keep a child alive after its parent is gone, and then the
+    /// child has no parent rather than a dangling one.
+    DisplayObject* parent() const { return m_parent.lock().get(); }
     /// parent() when it is a movie clip, else null.
     MovieClip* parentClip() const;
-    void setParent(DisplayObject* parent) { m_parent = parent; }
+    /// The parent must already be owned by a shared_ptr (or be null).
+    void setParent(DisplayObject* parent) { m_parent = parent ? parent->weak_from_this() : std::weak_ptr<DisplayObject>(); }
 
     /// Applies the fields a PlaceObject carries (those present).
     void applyPlace(const swf::PlaceObject& place);
@@ -95,7 +98,7 @@ public:
 private:
     DisplayKind m_kind;
     const Character* m_character;
-    DisplayObject* m_parent = nullptr;
+    std::weak_ptr<DisplayObject> m_parent;
 };
 
 /// Shapes, morph shapes, static text and bitmaps.

@@ -14,6 +14,8 @@ using swf::TagCode;
 
 namespace {
 
+constexpr int MAX_CLIP_NESTING = 64;
+
 // The net effect of a run of frames on one depth, used by goto.
 struct NetPlace {
     swf::PlaceObject place;
@@ -74,6 +76,11 @@ void MovieClip::enterFirstFrame(PlayerState& state)
         return;
     m_currentFrame = 1;
     m_enteredTick = state.tickNumber;
+    // A sprite that places itself (directly or through others) would nest without end.
+    int nesting = 0;
+    for (DisplayObject* p = parent(); p; p = p->parent())
+        if (++nesting > MAX_CLIP_NESTING)
+            return;
     if (frameCount() >= 1)
         runFrameTags(state, 1, true);
 }
@@ -275,7 +282,11 @@ void MovieClip::rebuildTo(PlayerState& state, int frame)
         if (d < SCRIPT_DEPTH_OFFSET && !c->placedByScript)
             depths.push_back(d);
     for (int d : depths) {
-        auto child = m_children[d];
+        // Unload handlers run while we remove; they may have removed more.
+        auto found = m_children.find(d);
+        if (found == m_children.end())
+            continue;
+        auto child = found->second;
         auto it = net.find(d);
         bool keep = it != net.end() && it->second.place.characterId == child->characterId() &&
                     it->second.frame == child->placeFrame;

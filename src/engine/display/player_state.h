@@ -4,6 +4,7 @@
 
 // The Player's internals, shared with display objects and the interpreter.
 
+#include "display/input.h"
 #include "display/library.h"
 #include "display/movie_clip.h"
 #include "display/script_hooks.h"
@@ -61,6 +62,10 @@ public:
     int instanceCounter = 0;
     double mouseX = 0, mouseY = 0;
     bool mouseIsDown = false;
+    std::set<int> keysDown;
+    int lastKeyCode = 0;
+    uint32_t lastKeyAscii = 0;
+    InputRouter input;
     Cursor cursor = Cursor::Arrow;
 };
 
