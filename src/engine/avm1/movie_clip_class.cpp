@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 // MovieClip, Button and TextField prototypes and their methods on the display list.
 #include "avm1/builtins.h"
+#include "avm1/executor.h"
 #include "avm1/script_engine.h"
 
 #include "display/movie_clip.h"
@@ -43,10 +44,10 @@ Value gotoCommon(Activation& act, Object* self, std::vector<Value>& args, bool p
         if (frame < 1) return Value();
         e.gotoFrame(self, frame - 1, play);
     } else {
-        // Frame numbers wrap to 32 bits; frames before the first are ignored.
-        int32_t n = toInt32(toNumber(act, f));
-        if (n < 1) return Value();
-        e.gotoFrame(self, n - 1, play);
+        // Frame numbers wrap to unsigned 32 bits (so negative ones are huge); 0 is ignored.
+        uint32_t n = toUint32(toNumber(act, f));
+        if (n == 0) return Value();
+        e.gotoFrame(self, int(std::min<uint32_t>(n, 0x7FFFFFFF)) - 1, play);
     }
     return Value();
 }
@@ -112,13 +113,18 @@ Value swapDepths(Activation& act, Object* self, std::vector<Value>& args)
     if (!d || !d->parentClip() || args.empty()) return Value();
     MovieClip* parent = d->parentClip();
     int other;
-    if (auto* o = stage(args[0].object())) {
+    Object* otherObj = args[0].object();
+    if (args[0].isString()) {
+        // A path names the other clip, relative to this one.
+        Object* found = resolveTargetPath(act, self, args[0].s);
+        if (found && found->kind() == ObjectKind::Clip) otherObj = found;
+    }
+    if (auto* o = stage(otherObj)) {
         DisplayObject* od = o->display();
         if (!od || od->parent() != d->parent()) return Value();
         other = od->depth;
     } else {
         double n = toNumber(act, args[0]);
-        if (std::isnan(n)) return Value();
         int32_t depth = std::clamp<int32_t>(toInt32(n), -16384, 2130690044);
         other = toEngineDepth(depth);
     }
@@ -212,10 +218,11 @@ Value getBounds(Activation& act, Object* self, std::vector<Value>& args)
     m.map(x1, y0, xs[1], ys[1]);
     m.map(x0, y1, xs[2], ys[2]);
     m.map(x1, y1, xs[3], ys[3]);
-    r->set(act, "xMin", Value(*std::min_element(xs, xs + 4) / 20.0));
-    r->set(act, "xMax", Value(*std::max_element(xs, xs + 4) / 20.0));
-    r->set(act, "yMin", Value(*std::min_element(ys, ys + 4) / 20.0));
-    r->set(act, "yMax", Value(*std::max_element(ys, ys + 4) / 20.0));
+    // Bounds are whole twips.
+    r->set(act, "xMin", Value(std::round(*std::min_element(xs, xs + 4)) / 20.0));
+    r->set(act, "xMax", Value(std::round(*std::max_element(xs, xs + 4)) / 20.0));
+    r->set(act, "yMin", Value(std::round(*std::min_element(ys, ys + 4)) / 20.0));
+    r->set(act, "yMax", Value(std::round(*std::max_element(ys, ys + 4)) / 20.0));
     return Value(r);
 }
 
