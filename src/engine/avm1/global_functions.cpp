@@ -126,19 +126,18 @@ Value unescapeFn(Activation& act, Object*, std::vector<Value>& args)
     std::string s = toString(act, arg(args, 0));
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() + 0 && digitOf(s[i + 1]) < 16 && digitOf(s[i + 2]) < 16) {
+        if (s[i] == '%') {
+            // A bad escape drops the percent sign and what was read of it.
+            if (i + 1 >= s.size() || digitOf(s[i + 1]) >= 16) {
+                i += 1;
+                continue;
+            }
+            if (i + 2 >= s.size() || digitOf(s[i + 2]) >= 16) {
+                i += 2;
+                continue;
+            }
             out += char(digitOf(s[i + 1]) * 16 + digitOf(s[i + 2]));
             i += 2;
-        } else if (s[i] == '%' && i + 5 < s.size() && (s[i + 1] == 'u' || s[i + 1] == 'U') &&
-                   digitOf(s[i + 2]) < 16 && digitOf(s[i + 3]) < 16 && digitOf(s[i + 4]) < 16 &&
-                   digitOf(s[i + 5]) < 16) {
-            char16_t c = char16_t((digitOf(s[i + 2]) << 12) | (digitOf(s[i + 3]) << 8) | (digitOf(s[i + 4]) << 4) |
-                                  digitOf(s[i + 5]));
-            out += utf16ToUtf8(std::u16string(1, c));
-            i += 5;
-        } else if (s[i] == '%') {
-            // A lone percent sign ends the string.
-            break;
         } else if (s[i] == '+') {
             out += ' ';
         } else {

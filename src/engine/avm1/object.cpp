@@ -150,13 +150,15 @@ void Object::set(Activation& act, const std::string& name, const Value& v)
             auto& w = watchers[i];
             bool same = act.caseSensitive() ? w.name == name : asciiLower(w.name) == asciiLower(name);
             if (!same || w.busy) continue;
-            Value old;
-            if (p && !p->getter) old = p->value;
             w.busy = true;
             Object* cb = w.callback;
             Value data = w.data;
+            Value old = get(act, name);
             try {
                 value = act.vm.call(act, Value(cb), this, {Value(name), old, value, data});
+            } catch (ScriptThrow&) {
+                // A watcher that throws leaves the property undefined.
+                value = Value();
             } catch (...) {
                 if (i < watchers.size()) watchers[i].busy = false;
                 throw;
@@ -250,19 +252,22 @@ void Object::define(const std::string& name, const Value& v, uint16_t flags)
 
 std::vector<std::string> Object::keys(Activation& act)
 {
+    // Prototypes' names come first, the object's own last; each object lists newest first.
+    std::vector<Object*> chain;
+    for (Object* o = this; o && chain.size() < 256; o = o->m_proto) chain.push_back(o);
     std::vector<std::string> out;
     std::set<std::string> seen;
-    Object* o = this;
-    for (int guard = 0; o && guard < 256; ++guard) {
-        auto& items = o->m_props.items();
+    std::vector<std::vector<std::string>> perObject(chain.size());
+    for (size_t k = 0; k < chain.size(); ++k) {
+        auto& items = chain[k]->m_props.items();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             std::string key = act.caseSensitive() ? it->name : asciiLower(it->name);
             if (!seen.insert(key).second) continue;
             if ((it->flags & DontEnum) || hiddenForVersion(it->flags, act.swfVersion)) continue;
-            out.push_back(it->name);
+            perObject[k].push_back(it->name);
         }
-        o = o->m_proto;
     }
+    for (size_t k = chain.size(); k-- > 0;) out.insert(out.end(), perObject[k].begin(), perObject[k].end());
     return out;
 }
 
