@@ -4,8 +4,6 @@
 
 #include "export_picker.h"
 
-#include "dialogs/cls_dlg.h"
-
 #include <QDialog>
 #include <QRect>
 #include <QSizeF>
@@ -51,9 +49,9 @@ public:
     using HostSize = std::function<QSizeF()>;
 
     /// A dialog owned by owner. pickerFactory makes the Browse picker at the first Browse: by
-    /// default an object of the program's picker class clsDlg (the caller links zv_dialogs).
+    /// default an object of the program's picker class clsDlg.
     dlgExport(QWidget* owner, AddressSource movieAddress, HostSize hostSize,
-        ExportPickerFactory pickerFactory = exportPickerFactory<dialogs::clsDlg>());
+        ExportPickerFactory pickerFactory = clsDlgPickerFactory());
     ~dlgExport() override;
 
     /// Builds the controls afresh, runs Load and shows the dialog modally until OK, Cancel or the close box.

@@ -45,4 +45,8 @@ ExportPickerFactory exportPickerFactory()
     return [] { return std::make_unique<ExportPickerOf<Picker>>(); };
 }
 
+/// The factory of the program's own picker class, clsDlg. It lives apart from the dialog so that
+/// whatever passes a picker of its own (the tests) needs nothing of the dialogs library.
+ExportPickerFactory clsDlgPickerFactory();
+
 } // namespace zv
