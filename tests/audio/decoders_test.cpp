@@ -128,6 +128,18 @@ TEST(Mp3Decoder, KeepsStereoChannelsApartAcrossFedPieces)
     EXPECT_LT(toneAmplitude(right, 440, 44100, 3000, 12000), 300.0);
 }
 
+TEST(Mp3Decoder, PlainFileWithId3Tag)
+{
+    // A loaded MP3 file has no SeekSamples and may start with an ID3v2 tag.
+    std::vector<uint8_t> data = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 10, 'T', 'I', 'T', '2', 0, 0, 0, 0, 0, 0};
+    const auto file = readFile(fixture("sine_22k_mono.mp3"));
+    data.insert(data.end(), file.begin(), file.end());
+    PcmBuffer out;
+    EXPECT_EQ(decodeMp3(data, {}, out), DecodeStatus::Ok);
+    EXPECT_EQ(out.rate, 22050.0);
+    EXPECT_NEAR(decibels(toneAmplitude(channel(out.samples, 2, 0), 440, 22050, 3000, 9000) / 16000.0), 0.0, 0.5);
+}
+
 TEST(Resampler, EveryRateGivesTheSameToneAtOutputRate)
 {
     for (double rate : {5512.5, 11025.0, 22050.0, 44100.0, 32000.0, 48000.0}) {

@@ -115,3 +115,28 @@ TEST(SoundTags, StreamHead)
     EXPECT_EQ(h2->samplesPerBlock, 4096);
     EXPECT_FALSE(parseStreamHead(std::span(adpcm).first(3)));
 }
+
+TEST(SoundTags, ButtonSoundKeepsWhatItCouldRead)
+{
+    const std::vector<uint8_t> body = {
+        0x09, 0x00,       // button 9
+        0x00, 0x00,       // roll out: none
+        0x03, 0x00, 0x00, // roll over: sound 3, plain info
+        0x04, 0x00, 0x04, 0x02, 0x00, // press: sound 4, 2 loops
+        0x00, 0x00,       // release: none
+    };
+    const auto sounds = parseButtonSound(body);
+    ASSERT_TRUE(sounds);
+    EXPECT_EQ(sounds->buttonId, 9);
+    EXPECT_EQ(sounds->transitions[0].soundId, 0);
+    EXPECT_EQ(sounds->transitions[1].soundId, 3);
+    EXPECT_EQ(sounds->transitions[2].soundId, 4);
+    EXPECT_EQ(sounds->transitions[2].info.loopCount, 2);
+    EXPECT_EQ(sounds->transitions[3].soundId, 0);
+    // Cut inside the press entry: the roll-over sound survives.
+    const auto cut = parseButtonSound(std::span(body).first(10));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->transitions[1].soundId, 3);
+    EXPECT_EQ(cut->transitions[2].soundId, 0);
+    EXPECT_FALSE(parseButtonSound(std::span(body).first(1)));
+}

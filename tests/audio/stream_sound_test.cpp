@@ -125,3 +125,18 @@ TEST(StreamSound, QueueKeepsTheNewestSoundWithinItsBound)
     EXPECT_EQ(left.back(), static_cast<int16_t>(s.size() - 2));
     EXPECT_EQ(left.front(), static_cast<int16_t>(s.size() - 1001));
 }
+
+TEST(StreamSound, StopAllEmptiesStreamsButLetsThemPlayOn)
+{
+    const std::vector<int16_t> a(4410, 1000);
+    Mixer mixer;
+    mixer.startStream(1, headFor(SoundCodec::PcmLittleEndian, 3, false, 4410));
+    mixer.pushStreamBlock(1, pcmBlock(a, 0, a.size()));
+    mixer.mix(10);
+    mixer.stopAll();
+    EXPECT_TRUE(mixer.hasStream(1));
+    EXPECT_EQ(mixer.streamQueuedFrames(1), 0u);
+    EXPECT_EQ(mixer.mix(10)[0], 0);
+    mixer.pushStreamBlock(1, pcmBlock(a, 0, a.size()));
+    EXPECT_EQ(mixer.mix(10)[0], 1000);
+}

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "audio/audio_capture.h"
 #include "audio/wav_writer.h"
 #include "audio_test_util.h"
 
@@ -56,4 +57,43 @@ TEST(WavWriter, WritesFileAndRefusesBadPath)
     EXPECT_EQ(readFile(path.string()), encodeWav(samples));
     std::filesystem::remove(path);
     EXPECT_FALSE(writeWav("/nonexistent-folder/x.wav", samples));
+}
+
+TEST(AudioCapture, WritesTheMixOnTheVirtualClock)
+{
+    Mixer mixer;
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 4410; ++i) {
+        data.push_back(0x10);
+        data.push_back(0x27); // 10000
+    }
+    SoundDefinition def;
+    def.format.codec = SoundCodec::PcmLittleEndian;
+    def.format.rateCode = 3;
+    def.format.is16Bit = true;
+    def.data = data;
+    mixer.defineSound(1, def);
+    const auto path = std::filesystem::temp_directory_path() / "zv_audio_capture_test.wav";
+    AudioCapture capture(mixer);
+    ASSERT_TRUE(capture.open(path.string()));
+    // Twelve frames of 1000/12 ms: one second exactly, with the sound started at frame 3.
+    for (int frame = 0; frame < 12; ++frame) {
+        if (frame == 3) {
+            mixer.startSound(1, {});
+        }
+        capture.advance(1000.0 / 12.0);
+    }
+    EXPECT_EQ(capture.framesWritten(), 44100u);
+    ASSERT_TRUE(capture.close());
+    const auto wav = readFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_EQ(wav.size(), 44u + 44100u * 4u);
+    EXPECT_EQ(le32(wav, 40), 44100u * 4u);
+    EXPECT_EQ(le32(wav, 4), 36u + 44100u * 4u);
+    // Silence until 3/12 s (frame 11025), then 4410 frames of the sound, then silence.
+    auto left = [&](size_t frame) { return static_cast<int16_t>(le16(wav, 44 + 4 * frame)); };
+    EXPECT_EQ(left(11024), 0);
+    EXPECT_EQ(left(11025), 10000);
+    EXPECT_EQ(left(11025 + 4409), 10000);
+    EXPECT_EQ(left(11025 + 4410), 0);
 }

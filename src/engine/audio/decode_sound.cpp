@@ -20,13 +20,18 @@ DecodeStatus decodeSound(const SoundFormat& format, std::span<const uint8_t> dat
         if (data.size() < 2) {
             return data.empty() ? DecodeStatus::Ok : DecodeStatus::Truncated;
         }
-        Mp3Decoder decoder;
-        out.channels = 2;
-        return decoder.decode(data.subspan(2), limits.maxFrames, out);
+        return decodeMp3(data.subspan(2), limits, out);
     }
     default:
         return DecodeStatus::Unsupported;
     }
+}
+
+DecodeStatus decodeMp3(std::span<const uint8_t> data, const DecodeLimits& limits, PcmBuffer& out)
+{
+    Mp3Decoder decoder;
+    out.channels = 2;
+    return decoder.decode(data, limits.maxFrames, out);
 }
 
 } // namespace zv::audio

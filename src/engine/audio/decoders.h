@@ -76,4 +76,7 @@ private:
 DecodeStatus decodeSound(const SoundFormat& format, std::span<const uint8_t> data, uint32_t sampleCount,
                          const DecodeLimits& limits, PcmBuffer& out);
 
+/// Decodes plain MP3 data (a file's bytes; ID3 tags are skipped) to stereo PCM at its own rate.
+DecodeStatus decodeMp3(std::span<const uint8_t> data, const DecodeLimits& limits, PcmBuffer& out);
+
 } // namespace zv::audio

@@ -159,7 +159,14 @@ void Mixer::stopOwner(OwnerKey owner)
 void Mixer::stopAll()
 {
     m_instances.clear();
-    m_streams.clear();
+    // Streams lose what they had queued but keep their heads: a timeline that plays on
+    // brings its sound back with its next block, as in Flash Player.
+    for (auto& [owner, stream] : m_streams) {
+        auto fresh = std::make_unique<Stream>();
+        fresh->owner = owner;
+        fresh->head = stream->head;
+        stream = std::move(fresh);
+    }
 }
 
 bool Mixer::isPlaying(SoundKey key) const

@@ -67,7 +67,8 @@ public:
     void stopSound(SoundKey key);
     /// Stops everything a clip started, its stream included (the clip was removed).
     void stopOwner(OwnerKey owner);
-    /// Stops every event sound and every stream (StopSounds, the host's Stop and Rewind).
+    /// Stops every event sound and empties every stream (StopSounds, the host's Stop and
+    /// Rewind); streams keep their heads, so blocks pushed afterwards play again.
     void stopAll();
     bool isPlaying(SoundKey key) const;
     bool isInstancePlaying(InstanceId id) const;
@@ -86,7 +87,8 @@ public:
     const SoundTransform& globalTransform() const { return m_global; }
 
     // --- stream sound ---
-    /// Starts (or restarts, emptying it) the stream sound of a clip (SoundStreamHead/2).
+    /// Starts the stream sound of a clip (SoundStreamHead/2). Called again, it empties the
+    /// queue and resets the decoder: do so when the timeline jumps, so old sound is skipped.
     void startStream(OwnerKey clip, const StreamHead& head);
     /// Queues one SoundStreamBlock body of that clip; ignored without a stream head.
     void pushStreamBlock(OwnerKey clip, std::span<const uint8_t> body);

@@ -154,6 +154,37 @@ std::optional<StartSoundTag> parseStartSound2(std::span<const uint8_t> body)
     return tag;
 }
 
+std::optional<ButtonSounds> parseButtonSound(std::span<const uint8_t> body)
+{
+    ByteReader r(body);
+    ButtonSounds sounds;
+    if (!r.u16(sounds.buttonId)) {
+        return std::nullopt;
+    }
+    // A body cut short keeps the transitions read before the cut.
+    size_t pos = r.position();
+    for (StartSoundTag& t : sounds.transitions) {
+        ByteReader id(body.subspan(pos));
+        if (!id.u16(t.soundId)) {
+            t.soundId = 0;
+            break;
+        }
+        pos += 2;
+        if (t.soundId == 0) {
+            continue;
+        }
+        size_t used = 0;
+        auto info = parseSoundInfo(body.subspan(pos), &used);
+        if (!info) {
+            t.soundId = 0;
+            break;
+        }
+        t.info = std::move(*info);
+        pos += used;
+    }
+    return sounds;
+}
+
 std::optional<StreamHead> parseStreamHead(std::span<const uint8_t> body)
 {
     ByteReader r(body);

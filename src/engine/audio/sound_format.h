@@ -87,6 +87,14 @@ struct StreamHead {
     int16_t latencySeek = 0;      ///< MP3 only
 };
 
+/// DefineButtonSound: a sound for each of four state changes (sound id 0 = none).
+struct ButtonSounds {
+    uint16_t buttonId = 0;
+    /// OverUpToIdle (roll out), IdleToOverUp (roll over), OverUpToOverDown (press),
+    /// OverDownToOverUp (release).
+    StartSoundTag transitions[4];
+};
+
 /// Reads a DefineSound body (starting with the sound id).
 std::optional<SoundDefinition> parseDefineSound(std::span<const uint8_t> body);
 /// Reads a SOUNDINFO record; advances `consumed` past it.
@@ -95,6 +103,8 @@ std::optional<SoundInfo> parseSoundInfo(std::span<const uint8_t> data, size_t* c
 std::optional<StartSoundTag> parseStartSound(std::span<const uint8_t> body);
 /// Reads a StartSound2 body.
 std::optional<StartSoundTag> parseStartSound2(std::span<const uint8_t> body);
+/// Reads a DefineButtonSound body.
+std::optional<ButtonSounds> parseButtonSound(std::span<const uint8_t> body);
 /// Reads a SoundStreamHead or SoundStreamHead2 body.
 std::optional<StreamHead> parseStreamHead(std::span<const uint8_t> body);
 

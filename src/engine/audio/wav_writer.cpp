@@ -5,7 +5,6 @@
 #include "audio/sound_format.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 namespace zv::audio {
@@ -14,6 +13,9 @@ namespace {
 
 constexpr uint32_t CHANNELS = 2;
 constexpr uint32_t BYTES_PER_FRAME = CHANNELS * 2;
+// A RIFF size is 32 bits: longer runs are cut at the largest whole frame that fits.
+constexpr uint64_t MAX_FRAMES = (std::numeric_limits<uint32_t>::max() - 36) / BYTES_PER_FRAME;
+constexpr size_t PIECE = 64 * 1024;
 
 void put16(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -34,17 +36,9 @@ void putTag(std::vector<uint8_t>& out, const char (&tag)[5])
     }
 }
 
-// A RIFF size is 32 bits: longer runs are cut at the largest whole frame that fits.
-size_t framesThatFit(size_t samples)
+std::vector<uint8_t> header(uint64_t frames)
 {
-    constexpr size_t MAX_FRAMES = (std::numeric_limits<uint32_t>::max() - 36) / BYTES_PER_FRAME;
-    const size_t frames = samples / CHANNELS;
-    return frames > MAX_FRAMES ? MAX_FRAMES : frames;
-}
-
-std::vector<uint8_t> header(size_t frames)
-{
-    const uint32_t dataBytes = static_cast<uint32_t>(frames * BYTES_PER_FRAME);
+    const uint32_t dataBytes = static_cast<uint32_t>(std::min(frames, MAX_FRAMES) * BYTES_PER_FRAME);
     std::vector<uint8_t> out;
     out.reserve(44);
     putTag(out, "RIFF");
@@ -74,7 +68,7 @@ void appendSamples(std::vector<uint8_t>& out, std::span<const int16_t> samples)
 
 std::vector<uint8_t> encodeWav(std::span<const int16_t> samples)
 {
-    const size_t frames = framesThatFit(samples.size());
+    const uint64_t frames = std::min<uint64_t>(samples.size() / CHANNELS, MAX_FRAMES);
     std::vector<uint8_t> out = header(frames);
     out.reserve(out.size() + frames * BYTES_PER_FRAME);
     appendSamples(out, samples.first(frames * CHANNELS));
@@ -83,23 +77,66 @@ std::vector<uint8_t> encodeWav(std::span<const int16_t> samples)
 
 bool writeWav(const std::string& path, std::span<const int16_t> samples)
 {
-    const size_t frames = framesThatFit(samples.size());
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    WavFileWriter writer;
+    if (!writer.open(path)) {
         return false;
     }
-    std::vector<uint8_t> chunk = header(frames);
-    bool written = std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
-    // Written a piece at a time, so a long run does not need a second copy in memory.
-    constexpr size_t PIECE = 64 * 1024;
-    const auto all = samples.first(frames * CHANNELS);
-    for (size_t pos = 0; written && pos < all.size(); pos += PIECE) {
-        chunk.clear();
-        appendSamples(chunk, all.subspan(pos, std::min(PIECE, all.size() - pos)));
-        written = std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
+    writer.append(samples);
+    return writer.close();
+}
+
+WavFileWriter::~WavFileWriter()
+{
+    close();
+}
+
+bool WavFileWriter::open(const std::string& path)
+{
+    close();
+    m_file = std::fopen(path.c_str(), "wb");
+    m_frames = 0;
+    m_failed = false;
+    if (!m_file) {
+        return false;
     }
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
+    const auto head = header(0);
+    m_failed = std::fwrite(head.data(), 1, head.size(), m_file) != head.size();
+    return !m_failed;
+}
+
+bool WavFileWriter::append(std::span<const int16_t> samples)
+{
+    if (!m_file) {
+        return false;
+    }
+    const uint64_t room = MAX_FRAMES - m_frames;
+    const auto frames = std::min<uint64_t>(samples.size() / CHANNELS, room);
+    const auto whole = samples.first(frames * CHANNELS);
+    std::vector<uint8_t> chunk;
+    // Converted a piece at a time, so a long append needs no second copy in memory.
+    for (size_t pos = 0; !m_failed && pos < whole.size(); pos += PIECE) {
+        chunk.clear();
+        appendSamples(chunk, whole.subspan(pos, std::min(PIECE, whole.size() - pos)));
+        m_failed = std::fwrite(chunk.data(), 1, chunk.size(), m_file) != chunk.size();
+    }
+    m_frames += frames;
+    return !m_failed;
+}
+
+bool WavFileWriter::close()
+{
+    if (!m_file) {
+        return false;
+    }
+    const auto head = header(m_frames);
+    if (std::fseek(m_file, 0, SEEK_SET) != 0 || std::fwrite(head.data(), 1, head.size(), m_file) != head.size()) {
+        m_failed = true;
+    }
+    if (std::fclose(m_file) != 0) {
+        m_failed = true;
+    }
+    m_file = nullptr;
+    return !m_failed;
 }
 
 } // namespace zv::audio
