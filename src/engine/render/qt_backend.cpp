@@ -42,8 +42,9 @@ double transformScale(const QTransform& x) { return std::sqrt(std::abs(x.m11() *
 
 } // namespace
 
-QtRenderer::QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quality quality)
-    : m_root(painter), m_stageToDevice(stageToDevice), m_quality(quality)
+QtRenderer::QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quality quality, bool samplePass)
+    : m_root(painter), m_stageToDevice(stageToDevice), m_quality(quality),
+      m_antialias(quality != Quality::Low && !samplePass)
 {
     m_stageScale = transformScale(stageToDevice);
     // Without anti-aliasing Flash fills a pixel when its centre lies on an edge's left/top
@@ -72,7 +73,7 @@ QtRenderer::~QtRenderer()
 
 void QtRenderer::setupPainter(QPainter& p) const
 {
-    p.setRenderHint(QPainter::Antialiasing, m_quality != Quality::Low);
+    p.setRenderHint(QPainter::Antialiasing, m_antialias);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setPen(Qt::NoPen);
 }
@@ -82,7 +83,7 @@ QPainter& QtRenderer::target() { return m_stack.empty() ? m_root : *m_stack.back
 QTransform QtRenderer::deviceTransform(const swf::Matrix& m) const
 {
     const QTransform xf = toQt(m) * QTransform::fromScale(0.05, 0.05) * m_stageToDevice;
-    return m_quality == Quality::Low ? xf * m_pixelBias : xf;
+    return m_antialias ? xf : xf * m_pixelBias * m_sampleShift;
 }
 
 void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* library, const RenderTransform& t,
@@ -111,6 +112,15 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
     const bool mask = drawingMask();
     const swf::Shape& shape = cached.shape;
 
+    // In a multisample pass colours are still taken at the pixel centre: gradient and
+    // bitmap brushes undo the pass's shift.
+    const bool shifted = !m_sampleShift.isIdentity();
+    const QTransform unshift = shifted ? xf * m_sampleShift.inverted() * xf.inverted() : QTransform();
+    auto unshifted = [&](QBrush b) {
+        if (shifted)
+            b.setTransform(b.transform() * unshift);
+        return b;
+    };
     auto brushFor = [&](const swf::FillStyle& fs, const QRectF& area) -> QBrush {
         if (mask)
             return QBrush(Qt::black);
@@ -119,7 +129,7 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
         if (fs.type == swf::FillType::Solid)
             return QBrush(transformedColor(fs.color, t.color));
         if (fs.isGradient())
-            return gradientBrush(fs, t.color);
+            return unshifted(gradientBrush(fs, t.color));
         if (fs.isBitmap()) {
             const engine::Character* c = library ? library->character(fs.bitmapId) : nullptr;
             const Bitmap* bmp = c ? bitmapOf(*c, *library) : nullptr;
@@ -129,7 +139,7 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             if (fs.bitmapRepeats()) {
                 QBrush b(transformedImage(wrapBitmap(*bmp), bmp->serial, t.color));
                 b.setTransform(toTwips);
-                return b;
+                return unshifted(b);
             }
             // Clipped fills stretch the bitmap's edge pixels past its sides; the texture is
             // padded with them as far as the filled area reaches (and one pixel for smoothing).
@@ -143,7 +153,7 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             }
             QBrush b(clampedImage(wrapBitmap(*bmp), bmp->serial, t.color, pad));
             b.setTransform(QTransform::fromTranslate(-pad, -pad) * toTwips);
-            return b;
+            return unshifted(b);
         }
         return QBrush(Qt::NoBrush);
     };
@@ -252,7 +262,8 @@ void QtRenderer::drawImage(const QImage& image, const RenderTransform& t, bool s
     if (image.isNull())
         return;
     QPainter& p = target();
-    const QTransform xf = QTransform::fromScale(20, 20) * deviceTransform(t.matrix);
+    // Bitmaps are sampled at pixel centres in every multisample pass.
+    const QTransform xf = QTransform::fromScale(20, 20) * deviceTransform(t.matrix) * m_sampleShift.inverted();
     p.setTransform(xf);
     markDirty(xf.mapRect(QRectF(0, 0, image.width(), image.height())));
     if (drawingMask()) {

@@ -19,8 +19,10 @@ struct CachedShape;
 /// backing store in the player). Masks and layers use offscreen images of the device's size.
 class QtRenderer final : public Renderer {
 public:
-    /// `stageToDevice` maps stage pixels (twips / 20) to the painter's device pixels.
-    QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quality quality);
+    /// `stageToDevice` maps stage pixels (twips / 20) to the painter's device pixels. A
+    /// `samplePass` draws without anti-aliasing (one sample of a multisampled frame) but
+    /// otherwise at `quality`.
+    QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quality quality, bool samplePass = false);
     ~QtRenderer() override;
 
     void drawShape(const engine::Character& shape, const engine::MovieLibrary& library,
@@ -46,6 +48,8 @@ public:
     /// Paints cached shape paths (also used for glyphs, with `solid` replacing every fill).
     void paintShape(CachedShape& shape, const engine::MovieLibrary* library, const RenderTransform& t,
                     const swf::Rgba* solid = nullptr);
+    /// Makes this a pass of a multisampled frame: geometry moves by (dx, dy) device pixels.
+    void setSampleShift(double dx, double dy) { m_sampleShift = QTransform::fromTranslate(dx, dy); }
     /// The painter of the surface being drawn on.
     QPainter& target();
     /// Object twips to device pixels.
@@ -77,8 +81,10 @@ private:
     QPainter& m_root;
     QTransform m_stageToDevice;
     QTransform m_pixelBias;
+    QTransform m_sampleShift;
     double m_stageScale = 1;
     Quality m_quality;
+    bool m_antialias = true;
     QSize m_deviceSize;
     std::vector<Surface> m_stack;
     int m_maskShapes = 0;

@@ -162,9 +162,69 @@ void drawStage(const engine::Player& player, Renderer& renderer)
         drawDisplayTree(*root, renderer);
 }
 
+namespace {
+
+// Sample positions inside a pixel of 4x rotated-grid multisampling.
+constexpr double SAMPLES[4][2] = {{0.375, 0.125}, {0.875, 0.375}, {0.125, 0.625}, {0.625, 0.875}};
+
+// Draws the frame four times without anti-aliasing, each shifted so that the pixel centre
+// falls on one sample position, and averages the four pictures.
+void renderMultisampled(const engine::Player& player, QPainter& painter, const QTransform& stageToDevice,
+                        const RenderOptions& options, QSize size)
+{
+    const size_t n = size_t(size.width()) * size.height();
+    std::vector<uint16_t> sum(n * 4, 0);
+    QImage pass(size, QImage::Format_ARGB32_Premultiplied);
+    for (const auto& s : SAMPLES) {
+        if (options.transparent)
+            pass.fill(Qt::transparent);
+        else
+            pass.fill(QColor::fromRgb(QRgb(0xff000000u | options.backgroundRgb.value_or(player.backgroundRgb()))));
+        {
+            QPainter p(&pass);
+            QtRenderer renderer(p, stageToDevice, options.quality, true);
+            renderer.setSampleShift(0.5 - s[0], 0.5 - s[1]);
+            drawStage(player, renderer);
+        }
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(pass.constScanLine(y));
+            uint16_t* acc = sum.data() + size_t(y) * size.width() * 4;
+            for (int x = 0; x < size.width(); ++x) {
+                const uint32_t px = row[x];
+                acc[4 * x] += uint16_t(px >> 24);
+                acc[4 * x + 1] += uint16_t((px >> 16) & 255);
+                acc[4 * x + 2] += uint16_t((px >> 8) & 255);
+                acc[4 * x + 3] += uint16_t(px & 255);
+            }
+        }
+    }
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pass.scanLine(y));
+        const uint16_t* acc = sum.data() + size_t(y) * size.width() * 4;
+        for (int x = 0; x < size.width(); ++x) {
+            auto avg = [&](int i) { return uint32_t((acc[4 * x + i] + 2) / 4); };
+            row[x] = (avg(0) << 24) | (avg(1) << 16) | (avg(2) << 8) | avg(3);
+        }
+    }
+    painter.resetTransform();
+    painter.setCompositionMode(options.transparent ? QPainter::CompositionMode_SourceOver
+                                                   : QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, pass);
+}
+
+} // namespace
+
 void render(const engine::Player& player, QPainter& painter, const QTransform& stageToDevice,
             const RenderOptions& options)
 {
+    QPaintDevice* device = painter.device();
+    if (options.multisample && options.quality >= Quality::High && device && device->width() > 0 &&
+        device->height() > 0 && int64_t(device->width()) * device->height() <= int64_t(8192) * 8192) {
+        painter.save();
+        renderMultisampled(player, painter, stageToDevice, options, QSize(device->width(), device->height()));
+        painter.restore();
+        return;
+    }
     painter.save();
     if (!options.transparent) {
         const uint32_t rgb = options.backgroundRgb.value_or(player.backgroundRgb());
