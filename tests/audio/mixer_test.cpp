@@ -314,3 +314,24 @@ TEST(Mixer, LimitsInstancesAndNoticesUnplayedCodecsOnce)
     EXPECT_EQ(mixer.streamQueuedFrames(3), 0u);
     EXPECT_EQ(notices, (std::vector<std::string>{"Nellymoser sound is not played", "Speex sound is not played"}));
 }
+
+TEST(Mixer, LibraryBudgetReleasesIdleSoundsFirst)
+{
+    std::vector<std::string> notices;
+    MixerOptions options;
+    options.maxLibraryFrames = 2500;
+    Mixer mixer([&](const std::string& text) { notices.push_back(text); }, options);
+    for (SoundKey key = 1; key <= 4; ++key) {
+        definePcm(mixer, key, std::vector<int16_t>(1000, static_cast<int16_t>(key)));
+    }
+    EXPECT_NE(mixer.startSound(1, {}), 0u);
+    EXPECT_EQ(mixer.soundFrames(2), 1000u); // decoded, idle
+    EXPECT_NE(mixer.startSound(3, {}), 0u); // 2 gives its samples back
+    EXPECT_EQ(mixer.startSound(4, {}), 0u); // 1 and 3 are playing: no room
+    EXPECT_EQ(notices, std::vector<std::string>{"sound memory is full: a sound is not played"});
+    const auto out = mixer.mix(1000);
+    EXPECT_EQ(out[0], 1 + 3);
+    EXPECT_NE(mixer.startSound(4, {}), 0u); // the others have ended
+    EXPECT_EQ(mixer.soundFrames(2), 1000u); // decodes again
+    EXPECT_EQ(mixer.mix(1)[0], 4);
+}

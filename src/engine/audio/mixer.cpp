@@ -30,6 +30,7 @@ void Mixer::notice(const std::string& key, const std::string& text)
 
 void Mixer::defineSound(SoundKey key, const SoundDefinition& definition)
 {
+    forgetSound(key);
     auto sound = std::make_unique<Sound>();
     sound->definition = definition;
     sound->coded.assign(definition.data.begin(), definition.data.end());
@@ -39,13 +40,20 @@ void Mixer::defineSound(SoundKey key, const SoundDefinition& definition)
 
 void Mixer::defineDecodedSound(SoundKey key, const PcmBuffer& pcm)
 {
+    forgetSound(key);
     auto sound = std::make_unique<Sound>();
     PcmBuffer out = toOutputFormat(pcm);
     if (out.frames() > m_options.limits.maxFrames) {
         out.samples.resize(m_options.limits.maxFrames * 2);
     }
+    if (!makeRoom(out.frames(), nullptr)) {
+        notice("budget", "sound memory is full: a sound is not played");
+        return;
+    }
     sound->pcm = std::make_shared<const std::vector<int16_t>>(std::move(out.samples));
     sound->decoded = true;
+    sound->fromPcm = true;
+    m_libraryFrames += sound->frames();
     m_sounds[key] = std::move(sound);
 }
 
@@ -56,7 +64,40 @@ bool Mixer::hasSound(SoundKey key) const
 
 void Mixer::forgetSound(SoundKey key)
 {
-    m_sounds.erase(key);
+    auto it = m_sounds.find(key);
+    if (it != m_sounds.end()) {
+        release(*it->second);
+        m_sounds.erase(it);
+    }
+}
+
+void Mixer::release(Sound& sound)
+{
+    m_libraryFrames -= std::min(m_libraryFrames, sound.frames());
+    sound.pcm.reset();
+    sound.decoded = false;
+}
+
+bool Mixer::makeRoom(size_t frames, const Sound* keep)
+{
+    // Least recently used first; a sound an instance still plays is held by that instance.
+    while (m_libraryFrames + frames > m_options.maxLibraryFrames) {
+        Sound* oldest = nullptr;
+        for (auto& [key, sound] : m_sounds) {
+            Sound* s = sound.get();
+            if (s == keep || s->fromPcm || !s->pcm || s->pcm->empty() || s->pcm.use_count() > 1) {
+                continue;
+            }
+            if (!oldest || s->lastUse < oldest->lastUse) {
+                oldest = s;
+            }
+        }
+        if (!oldest) {
+            return false;
+        }
+        release(*oldest);
+    }
+    return true;
 }
 
 Mixer::Sound* Mixer::findDecoded(SoundKey key)
@@ -66,10 +107,10 @@ Mixer::Sound* Mixer::findDecoded(SoundKey key)
         return nullptr;
     }
     Sound& sound = *it->second;
+    sound.lastUse = ++m_useClock;
     if (sound.decoded) {
         return &sound;
     }
-    sound.decoded = true;
     const SoundFormat& format = sound.definition.format;
     std::vector<int16_t> samples;
     if (!isCodecPlayable(format.codec)) {
@@ -85,17 +126,21 @@ Mixer::Sound* Mixer::findDecoded(SoundKey key)
         }
         samples = std::move(out.samples);
     }
+    if (!makeRoom(samples.size() / 2, &sound)) {
+        // Not kept, so the next start tries again once other sounds have ended.
+        notice("budget", "sound memory is full: a sound is not played");
+        return nullptr;
+    }
+    sound.decoded = true;
     sound.pcm = std::make_shared<const std::vector<int16_t>>(std::move(samples));
-    // The coded data is no longer needed.
-    sound.coded = {};
-    sound.definition.data = {};
+    m_libraryFrames += sound.frames();
     return &sound;
 }
 
 size_t Mixer::soundFrames(SoundKey key)
 {
     Sound* sound = findDecoded(key);
-    return sound ? sound->pcm->size() / 2 : 0;
+    return sound ? sound->frames() : 0;
 }
 
 // --- event sounds ---

@@ -38,6 +38,10 @@ struct MixerOptions {
     size_t maxStreamQueueFrames = static_cast<size_t>(OUTPUT_RATE) * 10;
     /// Finished instances kept for takeFinished(); older ones are forgotten past it.
     size_t maxFinished = 1024;
+    /// Decoded frames the library holds in all (30 minutes by default). Past it, sounds that
+    /// are not playing give their samples back (they decode again when next started); a sound
+    /// that still does not fit is not started.
+    size_t maxLibraryFrames = static_cast<size_t>(OUTPUT_RATE) * 1800;
 };
 
 class Mixer {
@@ -112,6 +116,8 @@ private:
     struct Stream;
 
     Sound* findDecoded(SoundKey key);
+    bool makeRoom(size_t frames, const Sound* keep);
+    void release(Sound& sound);
     void notice(const std::string& key, const std::string& text);
     SoundTransform effectiveTransform(OwnerKey owner) const;
     void mixInstance(Instance& inst, float* acc, size_t frames);
@@ -129,6 +135,8 @@ private:
     std::vector<std::string> m_noticed;
     std::vector<float> m_scratch;
     InstanceId m_nextId = 1;
+    size_t m_libraryFrames = 0;
+    uint64_t m_useClock = 0;
 };
 
 } // namespace zv::audio

@@ -12,12 +12,16 @@
 
 namespace zv::audio {
 
-/// A library sound: its coded data until first use, then 44.1 kHz stereo samples.
+/// A library sound: its coded data, and its 44.1 kHz stereo samples while decoded.
 struct Mixer::Sound {
     SoundDefinition definition; ///< data points into `coded`
     std::vector<uint8_t> coded;
     std::shared_ptr<const std::vector<int16_t>> pcm;
     bool decoded = false;
+    bool fromPcm = false; ///< given as samples: cannot be decoded again, so never released
+    uint64_t lastUse = 0;
+
+    size_t frames() const { return pcm ? pcm->size() / 2 : 0; }
 };
 
 /// One playing event sound.
