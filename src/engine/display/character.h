@@ -36,6 +36,7 @@ public:
 };
 
 class Timeline;
+class MovieLibrary;
 
 /// A character of the dictionary. The tag body stays valid as long as the movie's data does.
 class Character {
@@ -91,6 +92,8 @@ public:
     using Character::Character;
     Timeline timeline;
     uint16_t declaredFrameCount = 0;
+    /// The library of the movie it was imported from (ImportAssets); its ids are that movie's.
+    std::weak_ptr<const MovieLibrary> importedFrom;
 };
 
 class ButtonCharacter : public Character {

@@ -84,7 +84,9 @@ std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerSta
     }
     case CharacterKind::Sprite: {
         auto* sprite = static_cast<const SpriteCharacter*>(character);
-        return std::make_shared<MovieClip>(character, library ? library : state.library, &sprite->timeline);
+        auto imported = sprite->importedFrom.lock();
+        auto lib = imported ? std::shared_ptr<const MovieLibrary>(imported) : (library ? library : state.library);
+        return std::make_shared<MovieClip>(character, lib, &sprite->timeline);
     }
     case CharacterKind::Video:
         ENGINE_STUB("DefineVideoStream");

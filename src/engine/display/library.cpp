@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "swf/movie.h"
 
 namespace zv::engine {
 
@@ -209,8 +213,7 @@ bool MovieLibrary::define(const swf::Tag& tag, int nesting, const NoticeSink& no
         return true;
     case TagCode::ImportAssets:
     case TagCode::ImportAssets2:
-        // Importing needs the other movie loaded; the loader will resolve these.
-        ENGINE_STUB("ImportAssets");
+        importAssets(tag, nesting, notice);
         return true;
     case TagCode::FileAttributes:
         fileAttributes = swf::readFileAttributes(body);
@@ -239,6 +242,50 @@ bool MovieLibrary::define(const swf::Tag& tag, int nesting, const NoticeSink& no
     default:
         return false;
     }
+}
+
+void MovieLibrary::importAssets(const swf::Tag& tag, int nesting, const NoticeSink& notice)
+{
+    // The other movie is a local file named relative to the working folder.
+    swf::Reader r(tag.body);
+    std::string url = r.string();
+    if (tag.tagCode() == TagCode::ImportAssets2)
+        r.skip(2);
+    uint16_t count = r.u16();
+    std::vector<std::pair<uint16_t, std::string>> wanted;
+    for (uint16_t i = 0; i < count && r.ok(); ++i) {
+        uint16_t id = r.u16();
+        wanted.emplace_back(id, r.string());
+    }
+    if (!r.ok() || nesting >= MAX_NESTING || url.find("://") != std::string::npos)
+        return;
+    std::ifstream in(url, std::ios::binary);
+    if (!in)
+        return;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto movie = swf::readMovie(bytes, &error);
+    if (!movie)
+        return;
+    auto other = std::make_shared<MovieLibrary>();
+    other->data = movie->data;
+    other->setSwfVersion(movie->header.version);
+    auto timeline = std::make_shared<Timeline>();
+    other->readTimeline(movie->tags(), *timeline, nesting + 1, notice);
+    for (const auto& [id, name] : wanted) {
+        uint16_t otherId = 0;
+        for (const auto& [n, cid] : other->m_exports)
+            if (equalsIgnoreCase(n, name))
+                otherId = cid;
+        auto it = other->m_characters.find(otherId);
+        if (!otherId || it == other->m_characters.end())
+            continue;
+        if (it->second->kind() == CharacterKind::Sprite)
+            static_cast<SpriteCharacter*>(it->second.get())->importedFrom = other;
+        m_characters[id] = it->second;
+        m_exports.emplace(name, id);
+    }
+    m_imports.emplace_back(std::move(other), std::move(timeline));
 }
 
 void MovieLibrary::readTimeline(std::span<const uint8_t> tags, Timeline& timeline, int nesting,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zv::engine {
 
@@ -48,9 +49,13 @@ public:
 
 private:
     void add(std::shared_ptr<Character> c);
+    /// ImportAssets/ImportAssets2: reads the named local movie and borrows its exported symbols.
+    void importAssets(const swf::Tag& tag, int nesting, const NoticeSink& notice);
 
     std::map<uint16_t, std::shared_ptr<Character>> m_characters;
     std::map<std::string, uint16_t> m_exports;
+    /// Movies whose symbols ImportAssets brought in, kept alive with their timelines.
+    std::vector<std::pair<std::shared_ptr<MovieLibrary>, std::shared_ptr<Timeline>>> m_imports;
     std::span<const uint8_t> m_jpegTables;
     int m_swfVersion = 0;
 };
