@@ -490,7 +490,12 @@ BlockResult Executor::runBlock(size_t start, size_t end)
                         found = true;
                     }
                 }
-                if (!found) fn = getVariable(m_act, name);
+                if (!found) {
+                    // "a.b.f" or "a/b:f": the object the path leads to is `this`.
+                    Object* holder = nullptr;
+                    fn = getVariable(m_act, name, &holder);
+                    if (holder) thisObj = holder;
+                }
             }
             if (!thisObj) thisObj = m_act.target;
             if (auto* sup = dynamic_cast<SuperObject*>(fn.object())) {

@@ -20,7 +20,7 @@ Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj,
 Value runFunctionBody(Activation& act, const ScriptFunction& sf);
 
 /// Looks a variable up (a plain name through the scope chain, or a slash/dot path).
-Value getVariable(Activation& act, const std::string& name);
+Value getVariable(Activation& act, const std::string& name, Object** holder = nullptr);
 /// Assigns a variable (an existing one up the scope chain, else on the timeline; or by path).
 void setVariable(Activation& act, const std::string& name, const Value& v);
 /// Resolves "a/b", "/a", "../b", "_root.a.b", "_level1" from a start clip; null when not found.

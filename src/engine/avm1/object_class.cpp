@@ -11,7 +11,10 @@ namespace {
 Value objectCall(Activation& act, Object*, std::vector<Value>& args)
 {
     if (!args.empty() && !args[0].isNullish()) return Value(toObject(act, args[0]));
-    return Value(act.vm.newObject());
+    // Called as a function, Object() makes a bare object without a prototype.
+    Object* o = act.vm.make<Object>();
+    o->clearProto();
+    return Value(o);
 }
 
 Value objectConstruct(Activation& act, Object*, std::vector<Value>& args)

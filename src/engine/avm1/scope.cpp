@@ -35,7 +35,11 @@ bool levelNumber(const std::string& name, int& n)
 Value lookupScope(Activation& act, const std::string& name, bool& found, Object** holder = nullptr)
 {
     found = true;
-    if (nameIs(act, name, "this")) return act.thisObj ? Value(act.thisObj) : Value();
+    if (nameIs(act, name, "this")) {
+        // A DefineFunction2 that preloads or suppresses `this` leaves the name to the timeline.
+        if (act.thisHidden) return act.target ? Value(act.target) : Value();
+        return act.thisObj ? Value(act.thisObj) : Value();
+    }
     if (act.swfVersion >= 6 && nameIs(act, name, "_global")) return Value(act.vm.global);
     for (Scope* s = act.scope.get(); s; s = s->parent.get()) {
         Object* o = s->obj;
@@ -118,7 +122,7 @@ Object* resolveTargetPath(Activation& act, Object* start, const std::string& pat
     return cur;
 }
 
-Value getVariable(Activation& act, const std::string& name)
+Value getVariable(Activation& act, const std::string& name, Object** holder)
 {
     size_t colon = name.rfind(':');
     size_t dot = name.rfind('.');
@@ -156,6 +160,7 @@ Value getVariable(Activation& act, const std::string& name)
             o = resolveTargetPath(act, act.target, path);
         }
         if (!o) return Value();
+        if (holder) *holder = o;
         return o->get(act, var);
     }
     bool found = false;
@@ -251,6 +256,7 @@ Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj,
             if (r < act.registers.size()) act.registers[r] = v;
             ++r;
         };
+        if (sf.flags & (PreloadThis | SuppressThis)) act.thisHidden = true;
         if (sf.flags & PreloadThis) put(thisObj ? Value(thisObj) : Value());
         if (sf.flags & PreloadArguments) put(Value(static_cast<Object*>(arguments)));
         else if (!(sf.flags & SuppressArguments)) locals->define("arguments", Value(static_cast<Object*>(arguments)));

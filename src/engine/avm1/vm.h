@@ -60,6 +60,8 @@ public:
     Object* superProto = nullptr;
     Object* locals = nullptr;
     std::vector<Value> stack;
+    /// `this` is not a name in this function (DefineFunction2 preload/suppress flags).
+    bool thisHidden = false;
     bool caseSensitive() const { return swfVersion >= 7; }
 };
 
