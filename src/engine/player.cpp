@@ -37,6 +37,10 @@ bool Player::load(std::vector<uint8_t> bytes, std::string url, std::string* erro
         return false;
     if (s.root)
         s.root->clear(s);
+    // A script engine the player made itself starts afresh with each movie; one handed in
+    // through setScriptHooks() is kept.
+    if (!s.customHooks)
+        s.hooks.reset();
     s.queue.clear();
     s.input.reset();
     s.initActionsDone.clear();
@@ -294,6 +298,7 @@ PlayerListener& Player::listener() const
 void Player::setScriptHooks(std::unique_ptr<ScriptHooks> hooks)
 {
     m_state->hooks = std::move(hooks);
+    m_state->customHooks = m_state->hooks != nullptr;
 }
 
 ScriptHooks& Player::scriptHooks() const

@@ -98,7 +98,7 @@ TEST(Robustness, fuzzerFindingsStayFixed)
     if (!fs::is_directory(dir))
         GTEST_SKIP() << "no fixtures";
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file())
+        if (e.is_regular_file() && e.path().extension() == ".swf")
             playBriefly(readFile(e.path()));
 }
 

@@ -223,3 +223,22 @@ TEST(Timeline, initActionsRunOnceBeforeFrameActions)
     f.player.runFrame();
     EXPECT_EQ(f.log, (std::vector<std::string>{"init:7", "root:frame", "root:frame"}));
 }
+
+TEST(Timeline, loadingAnotherMovieStartsAfresh)
+{
+    test::SwfBuilder first;
+    first.rectShape(1, 0, 0, 1, 1, {0, 0, 0}).place(1, 1).showFrame().showFrame().showFrame();
+    test::SwfBuilder second(6, 40, 30, 5);
+    second.background({9, 8, 7}).showFrame();
+    Fixture f(first.build());
+    f.player.runFrame();
+    f.player.runFrame();
+    std::string error;
+    ASSERT_TRUE(f.player.load(second.build(), "second.swf", &error)) << error;
+    EXPECT_EQ(f.player.currentFrame(), 1);
+    EXPECT_EQ(f.player.frameCount(), 1);
+    EXPECT_EQ(f.player.backgroundRgb(), 0x090807u);
+    EXPECT_EQ(f.player.info().widthPixels(), 40);
+    EXPECT_FALSE(f.player.root()->childAt(1));
+    EXPECT_DOUBLE_EQ(f.player.timeMs(), 0);
+}

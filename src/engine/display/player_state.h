@@ -47,6 +47,8 @@ public:
     PlayerListener nullListener;
     PlayerListener* listener;
     std::unique_ptr<ScriptHooks> hooks;
+    /// The hooks came from setScriptHooks() rather than createScriptHooks().
+    bool customHooks = false;
     std::shared_ptr<MovieLibrary> library;
     std::unique_ptr<Timeline> rootTimeline;
     std::shared_ptr<MovieClip> root;
