@@ -22,9 +22,9 @@ struct RenderOptions {
     /// Draw no background at all (the window behind shows through).
     bool transparent = false;
     /// High and Best quality anti-alias like Flash Player: four samples per pixel in a
-    /// rotated grid (edges match its pictures, drawing takes about four times as long).
-    /// False uses Qt's exact-coverage anti-aliasing instead.
-    bool multisample = true;
+    /// rotated grid (edges match its pictures; drawing takes four to five times as long).
+    /// False (the default, for playback) uses Qt's exact-coverage anti-aliasing.
+    bool multisample = false;
 };
 
 /// Draws the player's stage: the background over the whole paint device, then every visible

@@ -173,7 +173,8 @@ void renderMultisampled(const engine::Player& player, QPainter& painter, const Q
                         const RenderOptions& options, QSize size)
 {
     const size_t n = size_t(size.width()) * size.height();
-    std::vector<uint16_t> sum(n * 4, 0);
+    // Two 16-bit lanes per word: alpha and green in one, red and blue in the other.
+    std::vector<uint32_t> sumAg(n, 0), sumRb(n, 0);
     QImage pass(size, QImage::Format_ARGB32_Premultiplied);
     for (const auto& s : SAMPLES) {
         if (options.transparent)
@@ -188,22 +189,23 @@ void renderMultisampled(const engine::Player& player, QPainter& painter, const Q
         }
         for (int y = 0; y < size.height(); ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(pass.constScanLine(y));
-            uint16_t* acc = sum.data() + size_t(y) * size.width() * 4;
+            uint32_t* ag = sumAg.data() + size_t(y) * size.width();
+            uint32_t* rb = sumRb.data() + size_t(y) * size.width();
             for (int x = 0; x < size.width(); ++x) {
-                const uint32_t px = row[x];
-                acc[4 * x] += uint16_t(px >> 24);
-                acc[4 * x + 1] += uint16_t((px >> 16) & 255);
-                acc[4 * x + 2] += uint16_t((px >> 8) & 255);
-                acc[4 * x + 3] += uint16_t(px & 255);
+                ag[x] += (row[x] >> 8) & 0x00ff00ffu;
+                rb[x] += row[x] & 0x00ff00ffu;
             }
         }
     }
     for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(pass.scanLine(y));
-        const uint16_t* acc = sum.data() + size_t(y) * size.width() * 4;
+        const uint32_t* ag = sumAg.data() + size_t(y) * size.width();
+        const uint32_t* rb = sumRb.data() + size_t(y) * size.width();
         for (int x = 0; x < size.width(); ++x) {
-            auto avg = [&](int i) { return uint32_t((acc[4 * x + i] + 2) / 4); };
-            row[x] = (avg(0) << 24) | (avg(1) << 16) | (avg(2) << 8) | avg(3);
+            // Rounded quarter of each lane.
+            const uint32_t agq = ((ag[x] + 0x00020002u) >> 2) & 0x00ff00ffu;
+            const uint32_t rbq = ((rb[x] + 0x00020002u) >> 2) & 0x00ff00ffu;
+            row[x] = (agq << 8) | rbq;
         }
     }
     painter.resetTransform();
