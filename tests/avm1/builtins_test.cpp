@@ -121,3 +121,17 @@ TEST(Avm1Builtins, math_and_number_formatting)
 
 } // namespace
 } // namespace zv::avm1::test
+
+namespace zv::avm1::test {
+namespace {
+
+TEST(Avm1Builtins, constructors_own_their_constants)
+{
+    Asm a;
+    a.push("MAX_VALUE").push(1.0).push("Number").op(Action::GetVariable).push("hasOwnProperty")
+        .op(Action::CallMethod).op(Action::Trace);
+    EXPECT_EQ(run(a), "true");
+}
+
+} // namespace
+} // namespace zv::avm1::test

@@ -794,6 +794,9 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             }
             if (threw) throw ScriptThrow{exc};
             if (r.flow == Flow::Return) return r;
+            // A jump from the try or catch body into this statement's own catch/finally part
+            // (compilers jump over the catch block) just ends the statement.
+            if (r.flow == Flow::Jump && r.pc >= catchStart && r.pc <= after) r.flow = Flow::Normal;
             next = r.flow == Flow::Jump ? r.pc : after;
             break;
         }
