@@ -278,3 +278,23 @@ TEST(RenderDynamicShape, NewSerialRebuildsPaths)
     EXPECT_EQ(second.pixel(2, 5), qRgb(255, 255, 255));
     EXPECT_EQ(second.pixel(7, 5), qRgb(255, 0, 0));
 }
+
+// Hostile nesting of masks and layers is drawn without an image per level past a limit.
+TEST(RenderMask, DeepNestingStaysBounded)
+{
+    QImage img = test::renderImage(10, 10, render::Quality::Low, [&](render::QtRenderer& r) {
+        for (int i = 0; i < 200; ++i) {
+            r.pushMask();
+            r.drawDynamicShape(square(0, 0, 5, 10, GREY), nullptr, {});
+            r.activateMask();
+            r.pushLayer(render::BlendMode::Layer, {});
+        }
+        r.drawDynamicShape(square(0, 0, 10, 10, RED), nullptr, {});
+        for (int i = 0; i < 200; ++i) {
+            r.popLayer();
+            r.popMask();
+        }
+    });
+    EXPECT_EQ(img.pixel(2, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(8, 5), qRgb(255, 255, 255)); // the outer masks still apply
+}

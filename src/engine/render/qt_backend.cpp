@@ -60,6 +60,7 @@ QtRenderer::QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quali
 QtRenderer::~QtRenderer()
 {
     // Unbalanced pushes (a broken display tree) still reach the screen.
+    m_overflow.clear();
     while (!m_stack.empty()) {
         if (m_stack.back().kind == SurfaceKind::Layer)
             popLayer();
@@ -89,6 +90,8 @@ QTransform QtRenderer::deviceTransform(const swf::Matrix& m) const
 void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* library, const RenderTransform& t,
                             const swf::Rgba* solid)
 {
+    if (m_hiddenDraws > 0)
+        return;
     const ShapeGeometry& geo = cached.paths();
     if (geo.groups.empty())
         return;
@@ -259,7 +262,7 @@ void QtRenderer::drawDynamicShape(const swf::Shape& shape, const engine::MovieLi
 
 void QtRenderer::drawImage(const QImage& image, const RenderTransform& t, bool smoothing)
 {
-    if (image.isNull())
+    if (image.isNull() || m_hiddenDraws > 0)
         return;
     QPainter& p = target();
     // Bitmaps are sampled at pixel centres in every multisample pass.
@@ -317,6 +320,8 @@ void QtRenderer::drawText(const engine::TextCharacter& text, const engine::Movie
 
 void QtRenderer::drawRect(const swf::Rect& rect, swf::Rgba color, const RenderTransform& t)
 {
+    if (m_hiddenDraws > 0)
+        return;
     QPainter& p = target();
     p.setTransform(deviceTransform(t.matrix));
     const QColor c = drawingMask() ? QColor(Qt::black) : transformedColor(color, t.color);

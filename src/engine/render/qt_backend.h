@@ -71,6 +71,9 @@ private:
         /// Device pixels drawn on so far.
         QRect dirty;
     };
+    /// Offscreen images nest at most this deep (each is the size of the device).
+    static constexpr size_t MAX_SURFACES = 24;
+    bool overflowing() const;
     void pushSurface(SurfaceKind kind);
     void finishSurface(Surface& s);
     /// Records that a device rectangle of the current surface was drawn on.
@@ -88,6 +91,10 @@ private:
     QSize m_deviceSize;
     std::vector<Surface> m_stack;
     int m_maskShapes = 0;
+    /// Masks and layers opened past MAX_SURFACES, innermost last.
+    std::vector<SurfaceKind> m_overflow;
+    /// Inside a mask shape that got no image: nothing is drawn.
+    int m_hiddenDraws = 0;
 };
 
 } // namespace zv::render

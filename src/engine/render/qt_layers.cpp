@@ -126,14 +126,33 @@ void QtRenderer::finishSurface(Surface& s)
     releaseImage(std::move(s.image), s.dirty);
 }
 
+bool QtRenderer::overflowing() const
+{
+    return !m_overflow.empty() || m_stack.size() >= MAX_SURFACES;
+}
+
 void QtRenderer::pushMask()
 {
+    if (overflowing()) {
+        // Too deep to get another image: the mask's shape is not drawn and its content
+        // shows unmasked.
+        m_overflow.push_back(SurfaceKind::MaskShape);
+        ++m_hiddenDraws;
+        return;
+    }
     pushSurface(SurfaceKind::MaskShape);
     ++m_maskShapes;
 }
 
 void QtRenderer::activateMask()
 {
+    if (!m_overflow.empty()) {
+        if (m_overflow.back() == SurfaceKind::MaskShape) {
+            m_overflow.back() = SurfaceKind::MaskContent;
+            --m_hiddenDraws;
+        }
+        return;
+    }
     if (m_stack.empty() || m_stack.back().kind != SurfaceKind::MaskShape)
         return;
     --m_maskShapes;
@@ -142,6 +161,11 @@ void QtRenderer::activateMask()
 
 void QtRenderer::popMask()
 {
+    if (!m_overflow.empty()) {
+        if (m_overflow.back() == SurfaceKind::MaskContent)
+            m_overflow.pop_back();
+        return;
+    }
     if (m_stack.size() < 2 || m_stack.back().kind != SurfaceKind::MaskContent)
         return;
     Surface content = std::move(m_stack.back());
@@ -170,6 +194,10 @@ void QtRenderer::popMask()
 
 void QtRenderer::pushLayer(BlendMode mode, std::span<const swf::Filter> filters)
 {
+    if (overflowing()) {
+        m_overflow.push_back(SurfaceKind::Layer); // drawn straight onto the surface below
+        return;
+    }
     pushSurface(SurfaceKind::Layer);
     m_stack.back().mode = mode;
     m_stack.back().filters.assign(filters.begin(), filters.end());
@@ -177,6 +205,11 @@ void QtRenderer::pushLayer(BlendMode mode, std::span<const swf::Filter> filters)
 
 void QtRenderer::popLayer()
 {
+    if (!m_overflow.empty()) {
+        if (m_overflow.back() == SurfaceKind::Layer)
+            m_overflow.pop_back();
+        return;
+    }
     if (m_stack.empty() || m_stack.back().kind != SurfaceKind::Layer)
         return;
     Surface layer = std::move(m_stack.back());

@@ -91,6 +91,8 @@ double alignedX(TextAlign align, double left, double width, double lineWidth)
 
 void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
 {
+    if (m_hiddenDraws > 0)
+        return;
     const QTransform xf = deviceTransform(t.matrix);
     const QRectF box(e.bounds.xMin, e.bounds.yMin, e.bounds.width(), e.bounds.height());
     markDirty(xf.mapRect(box));

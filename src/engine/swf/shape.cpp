@@ -14,7 +14,7 @@ namespace {
 std::atomic<uint64_t> s_nextSerial{1};
 
 // Hostile files can claim huge style arrays; a count past what the bytes can hold stops early.
-constexpr size_t MAX_RECORDS = size_t(1) << 22;
+constexpr size_t MAX_RECORDS = size_t(1) << 20;
 
 bool fail(std::string* error, const char* why)
 {
