@@ -5,6 +5,16 @@
 // The mixer: event sounds and stream sound of clips, mixed to 44.1 kHz stereo on demand.
 // It owns no thread and no clock: whoever plays the sound calls mix() for the frames it needs.
 // Not thread-safe; a host that mixes on an audio thread guards it with its own lock.
+//
+// How the engine feeds it (tag bodies as the reader gives them, without the tag header):
+//   DefineSound         parseDefineSound -> defineSound(key)   (before the first start)
+//   StartSound          parseStartSound  -> startSound(key of soundId, info, clip)
+//   StartSound2         parseStartSound2 -> startSound(key of the exported class's sound, ...)
+//   DefineButtonSound   parseButtonSound -> startSound(...) on each state change of the button
+//   SoundStreamHead/2   parseStreamHead  -> startStream(clip, head); again on a timeline jump
+//   SoundStreamBlock    pushStreamBlock(clip, body), once per frame the clip's playhead enters
+//   StopSounds action, host Stop/Rewind -> stopAll();  clip removed -> stopOwner(clip)
+//   the clock           mix() from the audio device, or AudioCapture::advance(ms) headless
 
 #include "audio/decoders.h"
 #include "audio/sound_format.h"
