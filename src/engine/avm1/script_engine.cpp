@@ -379,7 +379,8 @@ std::string ScriptEngine::targetPath(Object* clip, bool slashForm)
 
 void ScriptEngine::cloneSprite(Activation& act, Object* source, const std::string& name, int depth)
 {
-    duplicate(act, source, name, depth, nullptr);
+    // The CloneSprite action carries a display-list depth (compilers add 16384 themselves).
+    duplicate(act, source, name, toScriptDepth(depth), nullptr);
 }
 
 Object* ScriptEngine::duplicate(Activation& act, Object* source, const std::string& name, int depth, Object* init)
