@@ -82,6 +82,37 @@ TEST(PcmDecoder, EightBitIsUnsignedAroundMidpoint)
     EXPECT_EQ(out.samples, (std::vector<int16_t>{-32768, 0, 32512}));
 }
 
+TEST(G711Decoder, EveryByteMatchesTheReferenceCodec)
+{
+    // Values from an independent G.711 implementation (make_fixtures.py).
+    std::ifstream f(fixture("g711.txt"));
+    std::string line;
+    std::getline(f, line);
+    std::vector<uint8_t> all(256);
+    for (int i = 0; i < 256; ++i) {
+        all[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+    }
+    for (SoundCodec codec : {SoundCodec::G711MuLaw, SoundCodec::G711ALaw}) {
+        SCOPED_TRACE(codecName(codec));
+        std::getline(f, line);
+        std::istringstream in(line);
+        std::vector<int16_t> want;
+        int v = 0;
+        while (in >> v) {
+            want.push_back(static_cast<int16_t>(v));
+        }
+        ASSERT_EQ(want.size(), 256u);
+        SoundFormat format;
+        format.codec = codec;
+        format.rateCode = 1;
+        format.is16Bit = false;
+        PcmBuffer out;
+        EXPECT_EQ(decodeSound(format, all, 256, {}, out), DecodeStatus::Ok);
+        EXPECT_EQ(out.rate, 11025.0);
+        EXPECT_EQ(out.samples, want);
+    }
+}
+
 TEST(Mp3Decoder, DecodesMonoFixtureToItsSine)
 {
     const auto file = readFile(fixture("sine_22k_mono.mp3"));

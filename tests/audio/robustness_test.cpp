@@ -61,6 +61,7 @@ TEST(AudioRobustness, RandomDataForEveryCodecStaysBounded)
     limits.maxFrames = 5000;
     const SoundCodec codecs[] = {SoundCodec::PcmNative, SoundCodec::Adpcm, SoundCodec::Mp3,
                                  SoundCodec::PcmLittleEndian, SoundCodec::Nellymoser, SoundCodec::Speex,
+                                 SoundCodec::G711ALaw, SoundCodec::G711MuLaw,
                                  static_cast<SoundCodec>(15)};
     for (int round = 0; round < 300; ++round) {
         for (SoundCodec codec : codecs) {

@@ -13,6 +13,9 @@ DecodeStatus decodeSound(const SoundFormat& format, std::span<const uint8_t> dat
     case SoundCodec::PcmNative:
     case SoundCodec::PcmLittleEndian:
         return decodePcm(format, data, limits.maxFrames, out);
+    case SoundCodec::G711ALaw:
+    case SoundCodec::G711MuLaw:
+        return decodeG711(format, data, limits.maxFrames, out);
     case SoundCodec::Adpcm:
         return decodeAdpcm(data, format.channels(), sampleCount, limits.maxFrames, out);
     case SoundCodec::Mp3: {

@@ -41,6 +41,9 @@ struct DecodeLimits {
 /// Appends uncompressed samples (8-bit unsigned or 16-bit little-endian) to `out`.
 DecodeStatus decodePcm(const SoundFormat& format, std::span<const uint8_t> data, size_t maxFrames, PcmBuffer& out);
 
+/// Appends G.711 samples (one byte each, A-law or mu-law by the codec) to `out`.
+DecodeStatus decodeG711(const SoundFormat& format, std::span<const uint8_t> data, size_t maxFrames, PcmBuffer& out);
+
 /// Appends the samples of one SWF ADPCM bitstream (2-bit code size, then packets of 4096
 /// samples per channel) to `out`. `expectedFrames` (0 = unknown) drops the extra samples
 /// that the padding bits of the last byte would otherwise give.

@@ -64,6 +64,10 @@ void Mixer::decodeStreamBlock(Stream& stream, std::span<const uint8_t> body)
     case SoundCodec::PcmLittleEndian:
         decodePcm(format, body, blockLimit, native);
         break;
+    case SoundCodec::G711ALaw:
+    case SoundCodec::G711MuLaw:
+        decodeG711(format, body, blockLimit, native);
+        break;
     case SoundCodec::Adpcm:
         // Every block is a bitstream of its own, with its own code size and packet header.
         decodeAdpcm(body, format.channels(), stream.head.samplesPerBlock, blockLimit, native);

@@ -30,6 +30,8 @@ bool isCodecPlayable(SoundCodec codec)
     case SoundCodec::Adpcm:
     case SoundCodec::Mp3:
     case SoundCodec::PcmLittleEndian:
+    case SoundCodec::G711ALaw:
+    case SoundCodec::G711MuLaw:
         return true;
     default:
         return false;
@@ -50,6 +52,10 @@ std::string codecName(SoundCodec codec)
     case SoundCodec::Nellymoser8k:
     case SoundCodec::Nellymoser:
         return "Nellymoser";
+    case SoundCodec::G711ALaw:
+        return "G.711 A-law";
+    case SoundCodec::G711MuLaw:
+        return "G.711 mu-law";
     case SoundCodec::Speex:
         return "Speex";
     }

@@ -25,6 +25,8 @@ enum class SoundCodec : uint8_t {
     Nellymoser16k = 4,
     Nellymoser8k = 5,
     Nellymoser = 6,
+    G711ALaw = 7,
+    G711MuLaw = 8,
     Speex = 11,
 };
 
@@ -42,7 +44,7 @@ struct SoundFormat {
     static SoundFormat fromByte(uint8_t packed);
 };
 
-/// Whether the codec is one this module decodes (PCM, ADPCM, MP3).
+/// Whether the codec is one this module decodes (PCM, ADPCM, MP3, G.711).
 bool isCodecPlayable(SoundCodec codec);
 /// Readable codec name for notices, e.g. "Nellymoser" or "codec 9" for unknown values.
 std::string codecName(SoundCodec codec);
