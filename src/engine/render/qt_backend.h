@@ -54,6 +54,8 @@ public:
     QPainter& target();
     /// Object twips to device pixels.
     QTransform deviceTransform(const swf::Matrix& m) const;
+    /// Stage pixels to device pixels, as given.
+    const QTransform& stageTransform() const { return m_stageToDevice; }
     /// Scale of stage pixels to device pixels.
     double stageScale() const { return m_stageScale; }
     Quality quality() const { return m_quality; }

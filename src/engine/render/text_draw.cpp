@@ -8,6 +8,8 @@
 #include "render/qt_styles.h"
 #include "render/render_private.h"
 
+#include <QPen>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -96,7 +98,32 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
     const QTransform xf = deviceTransform(t.matrix);
     const QRectF box(e.bounds.xMin, e.bounds.yMin, e.bounds.width(), e.bounds.height());
     markDirty(xf.mapRect(box));
-    {
+    const QTransform plain = toQt(t.matrix) * QTransform::fromScale(0.05, 0.05) * stageTransform();
+    if ((e.background || e.border) && std::abs(plain.m12()) < 1e-9 && std::abs(plain.m21()) < 1e-9) {
+        // Unrotated fields get a crisp box on whole pixels: the background covers the
+        // pixels from the left edge up to the right one, the border runs over both edges'
+        // pixels (so it is one pixel wider and taller than the background).
+        const QRectF dev = plain.mapRect(box);
+        auto snap = [](double v) { return int(std::ceil(v - 0.5)); }; // halves round down
+        const int x0 = snap(dev.left()), x1 = snap(dev.right());
+        const int y0 = snap(dev.top()), y1 = snap(dev.bottom());
+        QPainter& p = target();
+        p.save();
+        p.resetTransform();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (e.background)
+            p.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), drawingMask() ? QColor(Qt::black) : transformedColor(e.backgroundColor, t.color));
+        if (e.border) {
+            const QColor c = drawingMask() ? QColor(Qt::black) : transformedColor(e.borderColor, t.color);
+            // Flash leaves out the bottom-right corner pixel.
+            p.fillRect(QRect(x0, y0, x1 - x0 + 1, 1), c);
+            p.fillRect(QRect(x0, y1, x1 - x0, 1), c);
+            p.fillRect(QRect(x0, y0, 1, y1 - y0 + 1), c);
+            p.fillRect(QRect(x1, y0, 1, y1 - y0), c);
+        }
+        p.restore();
+        markDirty(QRectF(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+    } else {
         QPainter& p = target();
         p.setTransform(xf);
         if (e.background) {
