@@ -138,6 +138,30 @@ TEST(Mp3Decoder, DecodesMonoFixtureToItsSine)
     EXPECT_NEAR(rms(left, 3000, 9000), 16000 / std::sqrt(2.0), 16000 * 0.05);
 }
 
+TEST(Mp3Decoder, InfoFramePlaysAsSilence)
+{
+    // An encoder's Info frame is a frame of silence to a SWF player, and DefineSound's sample
+    // count includes it. Built here in front of the fixture: the fixture's header (MPEG-2
+    // layer III, 32 kbit/s, 22050 Hz, mono: 104 bytes, 576 samples), 9 bytes of empty side
+    // information, then the "Info" tag.
+    const auto plainFile = readFile(fixture("sine_22k_mono.mp3"));
+    ASSERT_GE(plainFile.size(), 4u);
+    std::vector<uint8_t> tagged(plainFile.begin(), plainFile.begin() + 4);
+    tagged[2] &= static_cast<uint8_t>(~0x02); // no padding byte
+    tagged.resize(4 + 9);
+    for (char c : std::string("Info")) {
+        tagged.push_back(static_cast<uint8_t>(c));
+    }
+    tagged.resize(104);
+    tagged.insert(tagged.end(), plainFile.begin(), plainFile.end());
+    PcmBuffer plain;
+    PcmBuffer withInfo;
+    EXPECT_EQ(decodeMp3(plainFile, {}, plain), DecodeStatus::Ok);
+    EXPECT_EQ(decodeMp3(tagged, {}, withInfo), DecodeStatus::Ok);
+    ASSERT_EQ(withInfo.frames(), plain.frames() + 576);
+    EXPECT_EQ(rms(withInfo.samples, 0, 2 * 576), 0.0);
+}
+
 TEST(Mp3Decoder, KeepsStereoChannelsApartAcrossFedPieces)
 {
     const auto file = readFile(fixture("sine_44k_stereo.mp3"));

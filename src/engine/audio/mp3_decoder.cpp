@@ -32,9 +32,10 @@ struct Mp3Decoder::Impl {
         if (!handle) {
             return;
         }
-        // Frames are decoded as they are, as a player of SWF does: no gapless trimming from
-        // an encoder's tag, no printing, always stereo 16-bit.
-        mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0.0);
+        // Frames are decoded as they are, as a player of SWF does: an encoder's Info/Xing frame
+        // plays as the silent frame it is (DefineSound's sample count includes it), no gapless
+        // trimming, no printing, always stereo 16-bit.
+        mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_IGNORE_INFOFRAME, 0.0);
         mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
         mpg123_format_none(handle);
         const long* rates = nullptr;
