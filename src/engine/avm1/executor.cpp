@@ -695,7 +695,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         case Action::StoreRegister: {
             uint8_t r = pl.u8();
             Value v = m_act.stack.empty() ? Value() : m_act.stack.back();
-            if (r < m_act.registers.size()) m_act.registers[r] = v;
+            if (Value* slot = m_act.reg(r)) *slot = v;
             break;
         }
         case Action::ConstantPool: {
@@ -771,7 +771,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
                 threw = false;
                 m_act.stack.resize(std::min(stackDepth, m_act.stack.size()));
                 if (catchInRegister) {
-                    if (catchRegister < m_act.registers.size()) m_act.registers[catchRegister] = exc;
+                    if (Value* slot = m_act.reg(catchRegister)) *slot = exc;
                 } else if (m_act.locals) {
                     m_act.locals->set(m_act, catchName, exc);
                 } else {
@@ -843,7 +843,8 @@ BlockResult Executor::runBlock(size_t start, size_t end)
                 case 3: push(Value()); break;
                 case 4: {
                     uint8_t r = pl.u8();
-                    push(r < m_act.registers.size() ? m_act.registers[r] : Value());
+                    Value* slot = m_act.reg(r);
+                    push(slot ? *slot : Value());
                     break;
                 }
                 case 5: push(Value(pl.u8() != 0)); break;

@@ -229,7 +229,9 @@ Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj,
     scope->obj = locals;
     scope->parent = sf.scope ? sf.scope : vm.globalScope;
     act.scope = scope;
-    act.registers.assign(sf.isFunction2 ? std::max<int>(sf.registerCount, 1) : 4, Value());
+    // A DefineFunction2 with fewer than four registers reaches the caller's for the others.
+    act.registers.assign(sf.isFunction2 ? sf.registerCount : 4, Value());
+    if (sf.isFunction2) act.outerRegisters = &caller;
 
     // `arguments` is an array with callee and caller.
     ArrayObject* arguments = vm.newArray(args);

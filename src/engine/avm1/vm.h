@@ -53,6 +53,16 @@ public:
     Object* baseClip = nullptr;
     Object* target = nullptr;
     std::vector<Value> registers = std::vector<Value>(4);
+    /// Where register numbers past this function's own go (the caller's registers), as Flash does.
+    Activation* outerRegisters = nullptr;
+    /// Register r, or null when no activation up the chain has it.
+    Value* reg(size_t r)
+    {
+        Activation* a = this;
+        for (int guard = 0; a && guard < 300; ++guard, a = a->outerRegisters)
+            if (r < a->registers.size()) return &a->registers[r];
+        return nullptr;
+    }
     std::shared_ptr<std::vector<std::string>> constantPool;
     Object* callee = nullptr;
     Object* arguments = nullptr;
