@@ -47,10 +47,11 @@ QtRenderer::QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quali
       m_antialias(quality != Quality::Low && !samplePass)
 {
     m_stageScale = transformScale(stageToDevice);
-    // Without anti-aliasing Flash fills a pixel when its centre lies on an edge's left/top
-    // side inclusive; Qt's rasterizer takes the other side. A nudge of less than a twip
-    // moves every boundary case to Flash's side.
-    m_pixelBias = QTransform::fromTranslate(-0.02, -0.02);
+    // Without anti-aliasing Flash fills a pixel whose centre lies exactly on a left edge or
+    // a bottom edge, and not one on a right or top edge; Qt's rasterizer decides these
+    // cases the other way round horizontally. A nudge far below a twip moves every such
+    // boundary case to Flash's side.
+    m_pixelBias = QTransform::fromTranslate(-0.002, 0.002);
     if (QPaintDevice* d = painter.device())
         m_deviceSize = QSize(d->width(), d->height());
     m_root.save();

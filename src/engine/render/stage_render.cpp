@@ -10,6 +10,8 @@
 #include "render/qt_backend.h"
 #include "render/stage_walk.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace zv::render {
@@ -34,6 +36,79 @@ private:
     void drawGraphic(const engine::DisplayObject& obj, const RenderTransform& t, const engine::MovieLibrary* library);
     Renderer& m_r;
 };
+
+swf::Rect unite(const swf::Rect& a, const swf::Rect& b, bool& any)
+{
+    if (!any) {
+        any = true;
+        return b;
+    }
+    return {std::min(a.xMin, b.xMin), std::max(a.xMax, b.xMax), std::min(a.yMin, b.yMin), std::max(a.yMax, b.yMax)};
+}
+
+swf::Rect mapRect(const swf::Matrix& m, const swf::Rect& r)
+{
+    double xs[4], ys[4];
+    m.map(r.xMin, r.yMin, xs[0], ys[0]);
+    m.map(r.xMax, r.yMin, xs[1], ys[1]);
+    m.map(r.xMin, r.yMax, xs[2], ys[2]);
+    m.map(r.xMax, r.yMax, xs[3], ys[3]);
+    auto [x0, x1] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
+    auto [y0, y1] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
+    return {int32_t(std::floor(x0)), int32_t(std::ceil(x1)), int32_t(std::floor(y0)), int32_t(std::ceil(y1))};
+}
+
+// Bounds of an object in its own space (twips), strokes included, as opaqueBackground fills.
+bool localBounds(const engine::DisplayObject& obj, swf::Rect& out, int nesting)
+{
+    if (nesting > MAX_DRAW_DEPTH)
+        return false;
+    const engine::Character* c = obj.character();
+    switch (obj.kind()) {
+    case engine::DisplayKind::Graphic:
+        if (!c)
+            return false;
+        if (c->kind() == engine::CharacterKind::Shape) {
+            const swf::Shape* shape = shapeOf(*c);
+            if (!shape)
+                return false;
+            out = shape->bounds;
+            return true;
+        }
+        if (c->kind() == engine::CharacterKind::MorphShape) {
+            const swf::MorphShape* m = morphShapeOf(*c);
+            if (!m)
+                return false;
+            const double t = obj.ratio / 65535.0;
+            auto mix = [t](int32_t a, int32_t b) { return int32_t(std::lround(a + (b - a) * t)); };
+            out = {mix(m->startBounds.xMin, m->endBounds.xMin), mix(m->startBounds.xMax, m->endBounds.xMax),
+                   mix(m->startBounds.yMin, m->endBounds.yMin), mix(m->startBounds.yMax, m->endBounds.yMax)};
+            return true;
+        }
+        if (c->kind() == engine::CharacterKind::Text) {
+            out = static_cast<const engine::TextCharacter&>(*c).definition.bounds;
+            return true;
+        }
+        return false;
+    case engine::DisplayKind::EditText:
+        out = static_cast<const engine::EditTextObject&>(obj).definition().bounds;
+        return true;
+    case engine::DisplayKind::MovieClip:
+    case engine::DisplayKind::Button: {
+        const ChildMap& children = obj.kind() == engine::DisplayKind::MovieClip
+                                       ? static_cast<const engine::MovieClip&>(obj).children()
+                                       : static_cast<const engine::ButtonObject&>(obj).children();
+        bool any = false;
+        for (const auto& [depth, child] : children) {
+            swf::Rect r;
+            if (child && !child->removed && child->clipDepth == 0 && localBounds(*child, r, nesting + 1))
+                out = unite(out, mapRect(child->matrix, r), any);
+        }
+        return any;
+    }
+    }
+    return false;
+}
 
 bool needsLayer(const engine::DisplayObject& obj)
 {
@@ -93,6 +168,15 @@ void StageWalker::drawObject(const engine::DisplayObject& obj, const RenderTrans
     const bool layer = !asMask && needsLayer(obj);
     if (layer)
         m_r.pushLayer(obj.blendMode, obj.filters);
+
+    if (obj.opaqueBackground) {
+        swf::Rect box;
+        if (localBounds(obj, box, nesting)) {
+            swf::Rgba c = *obj.opaqueBackground;
+            c.a = 255;
+            m_r.drawRect(box, c, t);
+        }
+    }
 
     switch (obj.kind()) {
     case engine::DisplayKind::Graphic:
