@@ -407,6 +407,107 @@ void installStageClasses(Vm& vm, ScriptEngine&)
     });
 }
 
-void installColorClass(Vm& vm) { (void)vm; }
+namespace {
+
+// Color(target): reads and writes the colour transform of the clip it names.
+DisplayObject* colorTarget(Activation& act, Object* self)
+{
+    if (!self) return nullptr;
+    Value t = self->get(act, "target");
+    Object* o = t.object();
+    if (!o && !t.isNullish()) o = resolveTargetPath(act, act.target, toString(act, t));
+    auto* s = stage(o);
+    return s ? s->display() : nullptr;
+}
+
+Value colorConstruct(Activation& act, Object*, std::vector<Value>& args)
+{
+    Object* o = act.vm.newObject(act.vm.global->get(act, "Color").object()->get(act, "prototype").object());
+    o->define("target", arg(args, 0), DontEnum | DontDelete | ReadOnly);
+    return Value(o);
+}
+
+Value colorGetRgb(Activation& act, Object* self, std::vector<Value>&)
+{
+    DisplayObject* d = colorTarget(act, self);
+    if (!d) return Value();
+    const auto& c = d->colorTransform;
+    return Value(double((int(c.rAdd) << 16) | (int(c.gAdd) << 8) | int(c.bAdd)));
+}
+
+Value colorSetRgb(Activation& act, Object* self, std::vector<Value>& args)
+{
+    DisplayObject* d = colorTarget(act, self);
+    if (!d || args.empty()) return Value();
+    int32_t rgb = toInt(act, args[0]);
+    auto& c = d->colorTransform;
+    c.rMult = c.gMult = c.bMult = 0;
+    c.rAdd = (rgb >> 16) & 0xFF;
+    c.gAdd = (rgb >> 8) & 0xFF;
+    c.bAdd = rgb & 0xFF;
+    return Value();
+}
+
+// Multipliers are stored in 8.8 fixed point, so percentages come back in steps of 1/2.56.
+double fixedPercent(double mult) { return double(int16_t(int32_t(std::trunc(mult * 256.0)))) / 2.56; }
+
+Value colorGetTransform(Activation& act, Object* self, std::vector<Value>&)
+{
+    DisplayObject* d = colorTarget(act, self);
+    if (!d) return Value();
+    const auto& c = d->colorTransform;
+    Object* o = act.vm.newObject();
+    o->set(act, "ra", Value(fixedPercent(c.rMult)));
+    o->set(act, "ga", Value(fixedPercent(c.gMult)));
+    o->set(act, "ba", Value(fixedPercent(c.bMult)));
+    o->set(act, "aa", Value(fixedPercent(c.aMult)));
+    o->set(act, "rb", Value(c.rAdd));
+    o->set(act, "gb", Value(c.gAdd));
+    o->set(act, "bb", Value(c.bAdd));
+    o->set(act, "ab", Value(c.aAdd));
+    return Value(o);
+}
+
+Value colorSetTransform(Activation& act, Object* self, std::vector<Value>& args)
+{
+    DisplayObject* d = colorTarget(act, self);
+    Object* t = arg(args, 0).object();
+    if (!d || !t) return Value();
+    auto& c = d->colorTransform;
+    auto mult = [&](const char* name, double& field) {
+        if (!t->has(act, name)) return;
+        // Percent to 8.8 fixed point, wrapping at 16 bits as the player stores it.
+        double v = toNumber(act, t->get(act, name));
+        int32_t fixed = std::isfinite(v) ? int32_t(toInt32(v * 2.56)) : 0;
+        field = double(int16_t(fixed)) / 256.0;
+    };
+    auto add = [&](const char* name, double& field) {
+        if (!t->has(act, name)) return;
+        double v = toNumber(act, t->get(act, name));
+        field = double(int16_t(std::isfinite(v) ? toInt32(v) : 0));
+    };
+    mult("ra", c.rMult);
+    mult("ga", c.gMult);
+    mult("ba", c.bMult);
+    mult("aa", c.aMult);
+    add("rb", c.rAdd);
+    add("gb", c.gAdd);
+    add("bb", c.bAdd);
+    add("ab", c.aAdd);
+    return Value();
+}
+
+} // namespace
+
+void installColorClass(Vm& vm)
+{
+    Object* proto = vm.newObject();
+    FunctionObject* ctor = vm.newClass(nullptr, colorConstruct, proto);
+    vm.defineMethods(proto, {
+        {"getRGB", colorGetRgb, 0}, {"setRGB", colorSetRgb, 0}, {"getTransform", colorGetTransform, 0},
+        {"setTransform", colorSetTransform, 0},
+    });
+    vm.global->define("Color", Value(static_cast<Object*>(ctor)), DontEnum);
+}
 
 } // namespace zv::avm1
