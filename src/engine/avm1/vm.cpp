@@ -363,7 +363,12 @@ bool looseEquals(Activation& act, const Value& a, const Value& b)
 {
     if (a.type == b.type) return a.isNumber() ? a.n == b.n : strictEquals(a, b);
     if (a.isNullish() && b.isNullish()) return true;
-    if (a.isNullish() || b.isNullish()) return false;
+    if (a.isNullish() || b.isNullish()) {
+        // An object without valueOf (the bare _global) converts to undefined and equals null.
+        const Value& o = a.isObject() ? a : b;
+        if (!o.isObject()) return false;
+        return toPrimitive(act, o).isNullish();
+    }
     if (a.isNumber() && b.isString()) return a.n == stringToNumber(b.s, act.swfVersion);
     if (a.isString() && b.isNumber()) return stringToNumber(a.s, act.swfVersion) == b.n;
     if (a.isBool()) return looseEquals(act, Value(a.b ? 1.0 : 0.0), b);
