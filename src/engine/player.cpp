@@ -14,7 +14,7 @@ namespace {
 // When the host falls far behind (a debugger pause, a slow machine) we drop frames
 // instead of running a long burst.
 constexpr int MAX_FRAMES_PER_ADVANCE = 10;
-constexpr size_t MAX_ROOT_FRAMES = 16000;
+constexpr int MAX_ROOT_FRAMES = 16000;
 
 } // namespace
 
@@ -56,9 +56,7 @@ bool Player::load(std::vector<uint8_t> bytes, std::string url, std::string* erro
     std::vector<std::string> notices;
     s.library->readTimeline(movie->tags(), *s.rootTimeline, 0,
                             [&](const std::string& text) { notices.push_back(text); });
-    size_t declared = std::min<size_t>(h.frameCount, MAX_ROOT_FRAMES);
-    if (s.rootTimeline->frames.size() < declared)
-        s.rootTimeline->frames.resize(declared);
+    s.rootTimeline->declaredFrames = std::min<int>(h.frameCount, MAX_ROOT_FRAMES);
     if (s.rootTimeline->frames.empty())
         s.rootTimeline->frames.resize(1);
 

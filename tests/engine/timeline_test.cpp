@@ -242,3 +242,20 @@ TEST(Timeline, loadingAnotherMovieStartsAfresh)
     EXPECT_FALSE(f.player.root()->childAt(1));
     EXPECT_DOUBLE_EQ(f.player.timeMs(), 0);
 }
+
+TEST(Timeline, aRootMissingDeclaredFramesHoldsOnItsLastCompleteFrame)
+{
+    test::SwfBuilder b;
+    b.rectShape(1, 0, 0, 5, 5, {1, 1, 1})
+        .doAction(test::actionTrace("start"))
+        .showFrame()
+        .showFrame()
+        .place(1, 1); // never completed by a ShowFrame
+    Fixture f(b.build('F', 5));
+    for (int i = 0; i < 6; ++i)
+        f.player.runFrame();
+    EXPECT_EQ(f.player.currentFrame(), 2);
+    EXPECT_TRUE(f.player.isPlaying());
+    EXPECT_FALSE(f.at(1)) << "the unfinished frame is never shown";
+    EXPECT_EQ(f.log, (std::vector<std::string>{"root:start"}));
+}

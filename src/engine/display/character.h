@@ -85,6 +85,11 @@ public:
     /// The first frame carrying `label` (case-insensitive), or 0.
     int frameOfLabel(const std::string& label) const;
     int frameCount() const { return int(frames.size()); }
+    /// Frame count the header declares. A root timeline with fewer complete frames than that
+    /// never finishes loading, so Flash holds on its last frame instead of looping.
+    int declaredFrames = 0;
+    /// True when every declared frame is there.
+    bool complete() const { return frameCount() >= declaredFrames; }
 };
 
 class SpriteCharacter : public Character {

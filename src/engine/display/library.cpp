@@ -138,6 +138,8 @@ bool MovieLibrary::define(const swf::Tag& tag, int nesting, const NoticeSink& no
         r.u16();
         s->declaredFrameCount = r.u16();
         readTimeline(r.rest(), s->timeline, nesting + 1, notice);
+        // A sprite is defined in one tag, so it is always complete: short ones get empty frames.
+        s->timeline.declaredFrames = 0;
         if (s->timeline.frames.size() < std::min<size_t>(s->declaredFrameCount, MAX_PADDED_FRAMES))
             s->timeline.frames.resize(std::min<size_t>(s->declaredFrameCount, MAX_PADDED_FRAMES));
         add(std::move(s));
@@ -329,8 +331,9 @@ void MovieLibrary::readTimeline(std::span<const uint8_t> tags, Timeline& timelin
             break;
         }
     }
-    // Tags after the last ShowFrame still belong to a frame that is shown.
-    if (!current.tags.empty())
+    // Tags after the last ShowFrame form a frame that never completes, and Flash never shows
+    // it; only a movie without any complete frame shows what it has.
+    if (!current.tags.empty() && timeline.frames.empty())
         timeline.frames.push_back(std::move(current));
 }
 

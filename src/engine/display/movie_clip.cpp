@@ -114,7 +114,7 @@ void MovieClip::tick(PlayerState& state, bool isRoot)
         if (m_currentFrame < total) {
             ++m_currentFrame;
             runFrameTags(state, m_currentFrame, true);
-        } else if (total > 1) {
+        } else if (total > 1 && m_timeline->complete()) {
             if (isRoot && !state.options.loop)
                 m_playing = false;
             else
