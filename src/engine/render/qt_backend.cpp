@@ -47,11 +47,10 @@ QtRenderer::QtRenderer(QPainter& painter, const QTransform& stageToDevice, Quali
       m_antialias(quality != Quality::Low && !samplePass)
 {
     m_stageScale = transformScale(stageToDevice);
-    // Without anti-aliasing Flash fills a pixel whose centre lies exactly on a left edge or
-    // a bottom edge, and not one on a right or top edge; Qt's rasterizer decides these
-    // cases the other way round horizontally. A nudge far below a twip moves every such
-    // boundary case to Flash's side.
-    m_pixelBias = QTransform::fromTranslate(-0.002, 0.002);
+    // Without anti-aliasing Flash fills a pixel whose centre lies exactly on a left or top
+    // edge, and not one on a right or bottom edge; Qt's rasterizer decides these cases the
+    // other way round. A nudge far below a twip moves every such boundary case to Flash's side.
+    m_pixelBias = QTransform::fromTranslate(-0.002, -0.002);
     if (QPaintDevice* d = painter.device())
         m_deviceSize = QSize(d->width(), d->height());
     m_root.save();
