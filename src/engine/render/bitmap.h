@@ -52,7 +52,7 @@ std::optional<Bitmap> decodeImageBytes(std::span<const uint8_t> bytes, std::stri
 /// end/start-of-image marker pairs (FF D9 FF D8) that many movies carry.
 std::vector<uint8_t> joinJpeg(std::span<const uint8_t> tables, std::span<const uint8_t> data);
 
-/// Inflates zlib data into exactly `expectedSize` bytes at most; nothing on a stream error.
+/// Inflates zlib data into at most `maxSize` bytes; nothing when the stream yields no data.
 std::optional<std::vector<uint8_t>> inflateBounded(std::span<const uint8_t> data, size_t maxSize);
 
 /// Assigns a fresh cache serial to a bitmap built by hand (e.g. by BitmapData).
