@@ -8,8 +8,9 @@ namespace zv::engine {
 
 namespace {
 
-// Actions that queue more actions forever must not hang a frame.
-constexpr size_t MAX_ACTIONS_PER_FRAME = 200000;
+// Scripts that keep jumping between frames queue each other's actions without end; real
+// movies stay far below this many action blocks in one frame.
+constexpr size_t MAX_ACTIONS_PER_FRAME = 10000;
 
 std::span<const uint8_t> matchingClipActions(const DisplayObject& obj, ClipEventFlag event)
 {
@@ -49,6 +50,11 @@ void PlayerState::runQueuedActions()
             if (!any)
                 hooks->clipEvent(*target, a.event, {});
         }
+    }
+    if (queue.size() > MAX_ACTIONS_PER_FRAME && !warnedActionFlood) {
+        warnedActionFlood = true;
+        listener->onNotice("A frame queued more than " + std::to_string(MAX_ACTIONS_PER_FRAME) +
+                           " action blocks; the rest were skipped");
     }
     queue.clear();
 }

@@ -62,6 +62,7 @@ public:
     std::vector<QueuedAction> queue;
     std::set<uint16_t> initActionsDone;
     int instanceCounter = 0;
+    bool warnedActionFlood = false;
     double mouseX = 0, mouseY = 0;
     bool mouseIsDown = false;
     std::set<int> keysDown;
