@@ -179,5 +179,23 @@ TEST(Avm1Executor, truncated_code_is_data_not_a_crash)
     EXPECT_EQ(run(b), "");
 }
 
+TEST(Avm1Executor, hostile_numbers_for_indexes_and_lengths_are_harmless)
+{
+    Asm a;
+    // A property index of NaN reads nothing.
+    a.push("").push(0.0).push(0.0).op(A::Divide).op(A::GetProperty).op(A::Trace);
+    // A name list claiming a trillion entries (or NaN) is read as a capped or empty list, not walked.
+    a.push(0.0).push(1.0);
+    a.push("length").push(1e12).push(1.0).op(A::InitObject);
+    a.push(0.0).push(0.0).op(A::InitObject);
+    a.push(4.0).push("ASSetPropFlags").op(A::CallFunction).op(A::Pop);
+    a.push(0.0).push(1.0);
+    a.push("length").push(0.0).push(0.0).op(A::Divide).push(1.0).op(A::InitObject);
+    a.push(0.0).push(0.0).op(A::InitObject);
+    a.push(4.0).push("ASSetPropFlags").op(A::CallFunction).op(A::Pop);
+    a.push("done").op(A::Trace);
+    EXPECT_EQ(run(a), "undefined\ndone");
+}
+
 } // namespace
 } // namespace zv::avm1::test

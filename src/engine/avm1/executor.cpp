@@ -326,7 +326,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             break;
         }
         case Action::GetProperty: {
-            int index = int(num(pop()));
+            int index = toInt32(num(pop()));
             Value target = pop();
             Object* o = target.object();
             if (!o) {
@@ -338,7 +338,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         }
         case Action::SetProperty: {
             Value v = pop();
-            int index = int(num(pop()));
+            int index = toInt32(num(pop()));
             Value target = pop();
             Object* o = target.object();
             if (!o) {
@@ -349,7 +349,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             break;
         }
         case Action::CloneSprite: {
-            int depth = int(num(pop()));
+            int depth = toInt32(num(pop()));
             std::string name = str(pop());
             Value src = pop();
             Object* o = src.object() ? src.object() : resolveTargetPath(m_act, m_act.target, str(src));
@@ -718,9 +718,9 @@ BlockResult Executor::runBlock(size_t start, size_t end)
                 Object* t = timelineTarget();
                 if (f.isString() && t && d) {
                     frame = d->frameOfLabel(t, f.s);
-                    if (frame < 0) frame = int(num(f)) - 1;
+                    if (frame < 0) frame = toInt32(num(f)) - 1;
                 } else {
-                    frame = int(num(f)) - 1;
+                    frame = toInt32(num(f)) - 1;
                 }
             }
             Object* t = timelineTarget();

@@ -3,6 +3,7 @@
 // Functions that live directly on _global: parseInt, escape, ASSetPropFlags, timers...
 #include "avm1/builtins.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -159,7 +160,8 @@ Value asSetPropFlags(Activation& act, Object*, std::vector<Value>& args)
     if (list.isNull()) {
         all = true;
     } else if (Object* a = list.object()) {
-        int n = int(toNumber(act, a->get(act, "length")));
+        // A hostile length (NaN, negative, huge) reads as an empty or capped list.
+        int n = int(std::clamp<int64_t>(toInt32(toNumber(act, a->get(act, "length"))), 0, int64_t(Vm::MAX_ARRAY_LENGTH)));
         for (int i = 0; i < n; ++i) names.push_back(toString(act, a->get(act, std::to_string(i))));
     } else {
         std::string s = toString(act, list);

@@ -4,6 +4,8 @@
 #include "avm1/builtins.h"
 #include "avm1/display_bridge.h"
 
+#include <algorithm>
+
 namespace zv::avm1 {
 
 namespace {
@@ -171,7 +173,8 @@ Value removeListener(Activation& act, Object* self, std::vector<Value>& args)
     if (!self) return Value(false);
     Object* list = self->get(act, "_listeners").object();
     if (!list) return Value(false);
-    int n = int(toNumber(act, list->get(act, "length")));
+    // A hostile length (NaN, negative, huge) reads as an empty or capped list.
+    int n = int(std::clamp<int64_t>(toInt32(toNumber(act, list->get(act, "length"))), 0, int64_t(Vm::MAX_ARRAY_LENGTH)));
     for (int i = 0; i < n; ++i) {
         if (strictEquals(list->get(act, std::to_string(i)), arg(args, 0))) {
             for (int j = i; j + 1 < n; ++j) list->set(act, std::to_string(j), list->get(act, std::to_string(j + 1)));
@@ -190,7 +193,8 @@ Value broadcastMessage(Activation& act, Object* self, std::vector<Value>& args)
     std::vector<Value> rest(args.begin() + 1, args.end());
     Object* list = self->get(act, "_listeners").object();
     if (!list) return Value();
-    int n = int(toNumber(act, list->get(act, "length")));
+    // A hostile length (NaN, negative, huge) reads as an empty or capped list.
+    int n = int(std::clamp<int64_t>(toInt32(toNumber(act, list->get(act, "length"))), 0, int64_t(Vm::MAX_ARRAY_LENGTH)));
     std::vector<Value> listeners;
     for (int i = 0; i < n; ++i) listeners.push_back(list->get(act, std::to_string(i)));
     for (auto& l : listeners) {
