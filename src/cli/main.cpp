@@ -55,7 +55,9 @@ private:
     std::ostream* m_trace;
 };
 
-QImage drawStage(const engine::Player& player, int width, int height, engine::Quality quality)
+// `exact` draws High quality with Flash Player's four samples a pixel (snapshots and hashes);
+// frames drawn only for timing use the player's own one-pass drawing.
+QImage drawStage(const engine::Player& player, int width, int height, engine::Quality quality, bool exact = true)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor::fromRgb(QRgb(0xff000000u | player.backgroundRgb())));
@@ -65,6 +67,7 @@ QImage drawStage(const engine::Player& player, int width, int height, engine::Qu
     QPainter painter(&image);
     render::RenderOptions options;
     options.quality = quality;
+    options.multisample = exact && quality >= engine::Quality::High;
     render::render(player, painter, QTransform::fromScale(sx, sy), options);
     painter.end();
     return image;
@@ -135,11 +138,10 @@ int main(int argc, char** argv)
             player.setTimeMs((frame - 1) * interval);
             player.runFrame();
         }
-        bool wanted = options->redraw || options->hash ||
-                      std::any_of(options->snapshots.begin(), options->snapshots.end(),
-                                  [&](const cli::Snapshot& s) { return s.frame == frame; });
-        if (wanted) {
-            lastImage = drawStage(player, width, height, player.quality());
+        const bool snapshotHere = std::any_of(options->snapshots.begin(), options->snapshots.end(),
+                                              [&](const cli::Snapshot& s) { return s.frame == frame; });
+        if (options->redraw || options->hash || snapshotHere) {
+            lastImage = drawStage(player, width, height, player.quality(), options->hash || snapshotHere);
             for (const auto& s : options->snapshots)
                 if (s.frame == frame)
                     snapshot(lastImage, s.path);
