@@ -193,6 +193,10 @@ def main(path):
             body += struct.pack('<H', 3)
         body += matrix(int(width * 0.7), int(height * 0.8 - bounce * height * 0.55))
         tags.append(tag(26, body))
+        if f == frames - 1:
+            # The last frame goes back to the first and plays on, so the sample loops even
+            # when the player's own looping is off: GotoFrame 0, Play, end of actions.
+            tags.append(tag(12, bytes([0x81, 0x02, 0x00, 0x00, 0x00, 0x06, 0x00])))
         tags.append(tag(1, b''))
     tags.append(tag(0, b''))
 
