@@ -562,8 +562,9 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         }
         case Action::Add2: {
             Value bv = pop(), av = pop();
-            Value a = toPrimitive(m_act, av);
+            // Flash Player converts the right operand (the top of the stack) first.
             Value b = toPrimitive(m_act, bv);
+            Value a = toPrimitive(m_act, av);
             if (a.isString() || b.isString()) {
                 std::string s = str(a);
                 std::string t = str(b);
