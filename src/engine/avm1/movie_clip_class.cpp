@@ -256,19 +256,7 @@ Value globalToLocal(Activation& act, Object* self, std::vector<Value>& args)
 
 bool stageBounds(ScriptEngine& e, DisplayObject& d, double& x0, double& y0, double& x1, double& y1)
 {
-    double a0, b0, a1, b1;
-    if (!e.localBounds(d, a0, b0, a1, b1)) return false;
-    swf::Matrix m = d.worldMatrix();
-    double xs[4], ys[4];
-    m.map(a0, b0, xs[0], ys[0]);
-    m.map(a1, b0, xs[1], ys[1]);
-    m.map(a0, b1, xs[2], ys[2]);
-    m.map(a1, b1, xs[3], ys[3]);
-    x0 = *std::min_element(xs, xs + 4);
-    x1 = *std::max_element(xs, xs + 4);
-    y0 = *std::min_element(ys, ys + 4);
-    y1 = *std::max_element(ys, ys + 4);
-    return true;
+    return e.transformedBounds(d, d.worldMatrix(), x0, y0, x1, y1);
 }
 
 Value hitTest(Activation& act, Object* self, std::vector<Value>& args)

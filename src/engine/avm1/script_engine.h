@@ -8,6 +8,7 @@
 #include "avm1/display_bridge.h"
 #include "avm1/vm.h"
 #include "display/script_hooks.h"
+#include "swf/types.h"
 
 #include <map>
 #include <memory>
@@ -110,6 +111,9 @@ public:
     void constructRegistered(engine::DisplayObject& object, Object* obj, Object* init);
     /// Bounds of an object in its own space, in twips; false when empty.
     bool localBounds(engine::DisplayObject& object, double& x0, double& y0, double& x1, double& y1);
+    /// The box around an object's own bounds carried through `m`, in twips; false when empty.
+    bool transformedBounds(engine::DisplayObject& object, const zv::swf::Matrix& m, double& x0, double& y0, double& x1,
+                           double& y1);
     /// Loads a movie file into a clip, on the next frame end; `loader` (a MovieClipLoader) hears the events.
     void loadClip(Activation& act, Object* target, const std::string& url, Object* loader);
     /// Calls obj.name() if defined.
