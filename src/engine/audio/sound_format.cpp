@@ -130,6 +130,21 @@ std::optional<SoundDefinition> parseDefineSound(std::span<const uint8_t> body)
     return def;
 }
 
+namespace {
+
+// StartSound and StartSound2 differ only in how they name the sound; SOUNDINFO follows.
+std::optional<StartSoundTag> withSoundInfo(StartSoundTag tag, std::span<const uint8_t> rest)
+{
+    auto info = parseSoundInfo(rest);
+    if (!info) {
+        return std::nullopt;
+    }
+    tag.info = std::move(*info);
+    return tag;
+}
+
+} // namespace
+
 std::optional<StartSoundTag> parseStartSound(std::span<const uint8_t> body)
 {
     ByteReader r(body);
@@ -137,12 +152,7 @@ std::optional<StartSoundTag> parseStartSound(std::span<const uint8_t> body)
     if (!r.u16(tag.soundId)) {
         return std::nullopt;
     }
-    auto info = parseSoundInfo(body.subspan(r.position()));
-    if (!info) {
-        return std::nullopt;
-    }
-    tag.info = std::move(*info);
-    return tag;
+    return withSoundInfo(std::move(tag), body.subspan(r.position()));
 }
 
 std::optional<StartSoundTag> parseStartSound2(std::span<const uint8_t> body)
@@ -152,12 +162,7 @@ std::optional<StartSoundTag> parseStartSound2(std::span<const uint8_t> body)
     if (!r.cString(tag.className)) {
         return std::nullopt;
     }
-    auto info = parseSoundInfo(body.subspan(r.position()));
-    if (!info) {
-        return std::nullopt;
-    }
-    tag.info = std::move(*info);
-    return tag;
+    return withSoundInfo(std::move(tag), body.subspan(r.position()));
 }
 
 std::optional<ButtonSounds> parseButtonSound(std::span<const uint8_t> body)
