@@ -12,86 +12,74 @@ namespace zv::render {
 
 namespace {
 
-using Plane = std::vector<float>;
+using Plane = std::vector<uint8_t>;
 
 struct Region {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// Box width in pixels for a blur amount: Flash's blur of N pixels averages N pixels, always an
-// odd number so the result stays centred.
-int boxWidth(double blur)
+// A box blur of width `blur` pixels, centred on the pixel, weighs each pixel by how much of it
+// the box covers: a 2-pixel blur is 1/4, 1/2, 1/4. Weights are in 1/256 pixel and results
+// are truncated, as Flash Player does it.
+struct BoxKernel {
+    int full = 0;  // taps of weight 256 on each side of the centre
+    int edge = 0;  // weight of the two taps just outside them
+    int total = 0; // sum of all weights; 0 when the box covers one pixel only
+    int reach() const { return total ? full + (edge ? 1 : 0) : 0; }
+};
+
+constexpr double MAX_BLUR = 1024; // pixels; keeps bad input from making endless kernels
+
+BoxKernel boxKernel(double blur)
 {
-    int n = int(std::lround(blur));
-    if (n <= 1)
-        return 1;
-    return n | 1;
+    if (!(blur > 0))
+        return {};
+    const int half = int(std::lround(std::min(blur, MAX_BLUR) * 128)); // half the width, 1/256 px
+    if (half <= 128)
+        return {};
+    BoxKernel k;
+    k.full = (half - 128) / 256;
+    k.edge = half - 128 - 256 * k.full;
+    k.total = 2 * half;
+    return k;
 }
 
-void boxBlur1D(float* data, int count, int stride, int n, std::vector<float>& tmp)
+// One pass over `n` values `stride` apart; pixels outside are transparent.
+void boxBlurLine(uint8_t* data, int n, int stride, const BoxKernel& k, std::vector<int>& line)
 {
-    if (n <= 1 || count <= 0)
-        return;
-    const int r = n / 2;
-    tmp.resize(size_t(count));
-    double sum = 0;
-    // Pixels outside are transparent: the window sum starts with the first r+1 pixels.
-    for (int i = 0; i <= r && i < count; ++i)
-        sum += data[size_t(i) * stride];
-    for (int i = 0; i < count; ++i) {
-        tmp[size_t(i)] = float(sum / n);
-        const int add = i + r + 1;
-        const int sub = i - r;
-        if (add < count)
-            sum += data[size_t(add) * stride];
-        if (sub >= 0)
-            sum -= data[size_t(sub) * stride];
+    line.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        line[size_t(i)] = data[size_t(i) * stride];
+    auto at = [&](int i) { return i >= 0 && i < n ? line[size_t(i)] : 0; };
+    int64_t sum = 0;
+    for (int i = -k.full; i <= k.full; ++i)
+        sum += at(i);
+    for (int i = 0; i < n; ++i) {
+        const int64_t acc = 256 * sum + int64_t(k.edge) * (at(i - k.full - 1) + at(i + k.full + 1));
+        data[size_t(i) * stride] = uint8_t(std::min<int64_t>(255, acc / k.total));
+        sum += at(i + k.full + 1) - at(i - k.full);
     }
-    for (int i = 0; i < count; ++i)
-        data[size_t(i) * stride] = tmp[size_t(i)];
 }
 
-// Vertical box blur done row by row with running column sums (cache friendly).
-void boxBlurColumns(Plane& p, int w, int h, int n)
-{
-    const int r = n / 2;
-    const float inv = 1.0f / float(n);
-    std::vector<float> sum(size_t(w), 0.0f);
-    Plane out(p.size());
-    for (int y = 0; y <= r && y < h; ++y) {
-        const float* row = p.data() + size_t(y) * w;
-        for (int x = 0; x < w; ++x)
-            sum[size_t(x)] += row[x];
-    }
-    for (int y = 0; y < h; ++y) {
-        float* o = out.data() + size_t(y) * w;
-        for (int x = 0; x < w; ++x)
-            o[x] = sum[size_t(x)] * inv;
-        if (y + r + 1 < h) {
-            const float* add = p.data() + size_t(y + r + 1) * w;
-            for (int x = 0; x < w; ++x)
-                sum[size_t(x)] += add[x];
-        }
-        if (y - r >= 0) {
-            const float* sub = p.data() + size_t(y - r) * w;
-            for (int x = 0; x < w; ++x)
-                sum[size_t(x)] -= sub[x];
-        }
-    }
-    p.swap(out);
-}
-
+// `passes` times: every row, then every column.
 void blurPlane(Plane& p, int w, int h, double bx, double by, int passes)
 {
-    const int nx = boxWidth(bx), ny = boxWidth(by);
-    std::vector<float> tmp;
-    for (int pass = 0; pass < std::max(1, passes); ++pass) {
-        if (nx > 1)
+    const BoxKernel kx = boxKernel(bx), ky = boxKernel(by);
+    std::vector<int> line;
+    for (int pass = 0; pass < std::clamp(passes, 1, 15); ++pass) {
+        if (kx.total)
             for (int y = 0; y < h; ++y)
-                boxBlur1D(p.data() + size_t(y) * w, w, 1, nx, tmp);
-        if (ny > 1)
-            boxBlurColumns(p, w, h, ny);
+                boxBlurLine(p.data() + size_t(y) * w, w, 1, kx, line);
+        if (ky.total)
+            for (int x = 0; x < w; ++x)
+                boxBlurLine(p.data() + x, h, w, ky, line);
     }
+}
+
+// How far `passes` blurs reach beyond the object, in pixels.
+int blurMargin(double bx, double by, int passes)
+{
+    return std::max(boxKernel(bx).reach(), boxKernel(by).reach()) * std::clamp(passes, 1, 15);
 }
 
 // The bounding box of visible pixels, grown by `margin` and clipped to the image.
@@ -126,24 +114,36 @@ Plane alphaPlane(const QImage& img, const Region& r)
     for (int y = 0; y < r.h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(r.y + y)) + r.x;
         for (int x = 0; x < r.w; ++x)
-            a[size_t(y) * r.w + x] = float(row[x] >> 24);
+            a[size_t(y) * r.w + x] = uint8_t(row[x] >> 24);
     }
     return a;
 }
 
-// Samples plane p at (x - dx, y - dy), i.e. the plane moved by (dx, dy); outside is `outside`.
-Plane shifted(const Plane& p, int w, int h, double dx, double dy, float outside)
+// A filter's offset in whole pixels: `distance` towards `angle`.
+struct Offset {
+    int x = 0, y = 0;
+};
+
+Offset offsetOf(double angle, double distance)
 {
-    const int ix = int(std::lround(dx)), iy = int(std::lround(dy));
-    if (ix == 0 && iy == 0)
+    if (!std::isfinite(angle) || !std::isfinite(distance))
+        return {};
+    distance = std::clamp(distance, -MAX_BLUR, MAX_BLUR);
+    return {int(std::lround(std::cos(angle) * distance)), int(std::lround(std::sin(angle) * distance))};
+}
+
+// Samples plane p at (x - dx, y - dy), i.e. the plane moved by (dx, dy); outside is `outside`.
+Plane shifted(const Plane& p, int w, int h, Offset d, uint8_t outside)
+{
+    if (d.x == 0 && d.y == 0)
         return p;
     Plane out(p.size(), outside);
     for (int y = 0; y < h; ++y) {
-        const int sy = y - iy;
+        const int sy = y - d.y;
         if (sy < 0 || sy >= h)
             continue;
         for (int x = 0; x < w; ++x) {
-            const int sx = x - ix;
+            const int sx = x - d.x;
             if (sx >= 0 && sx < w)
                 out[size_t(y) * w + x] = p[size_t(sy) * w + sx];
         }
@@ -151,11 +151,40 @@ Plane shifted(const Plane& p, int w, int h, double dx, double dy, float outside)
     return out;
 }
 
-uint32_t premul(float r, float g, float b, float a)
+// The strength multiplies a blurred alpha as an 8.8 fixed-point number, clamped to opaque.
+int strengthened(int alpha, int strength256)
 {
-    auto c = [](float v) { return uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
-    const uint32_t ai = c(a);
-    return (ai << 24) | (std::min(c(r), ai) << 16) | (std::min(c(g), ai) << 8) | std::min(c(b), ai);
+    return std::min(255, (alpha * strength256) >> 8);
+}
+
+int strength256(double strength)
+{
+    return std::isfinite(strength) ? int(std::lround(std::clamp(strength, 0.0, 255.0) * 256)) : 0;
+}
+
+// `color` at coverage `a` (0..255), premultiplied.
+uint32_t tinted(swf::Rgba color, int a)
+{
+    const uint32_t ea = uint32_t(a * color.a / 255);
+    return (ea << 24) | ((color.r * ea / 255) << 16) | ((color.g * ea / 255) << 8) | (color.b * ea / 255);
+}
+
+uint32_t scaled(uint32_t p, uint32_t k)
+{
+    uint32_t out = 0;
+    for (int sh : {24, 16, 8, 0})
+        out |= (((p >> sh) & 255) * k / 255) << sh;
+    return out;
+}
+
+// a over b, both premultiplied.
+uint32_t over(uint32_t a, uint32_t b)
+{
+    const uint32_t inv = 255 - (a >> 24);
+    uint32_t out = 0;
+    for (int sh : {24, 16, 8, 0})
+        out |= std::min<uint32_t>(255, ((a >> sh) & 255) + ((b >> sh) & 255) * inv / 255) << sh;
+    return out;
 }
 
 // Puts an effect plane (premultiplied colour per pixel) together with the object.
@@ -167,31 +196,25 @@ void compose(QImage& img, const Region& r, const std::vector<uint32_t>& effect, 
         auto* row = reinterpret_cast<uint32_t*>(img.scanLine(r.y + y)) + r.x;
         for (int x = 0; x < r.w; ++x) {
             const uint32_t e = effect[size_t(y) * r.w + x];
-            const uint32_t s = hideObject ? 0 : row[x];
-            const uint32_t sa = row[x] >> 24;
-            const uint32_t ea = e >> 24;
-            auto ch = [](uint32_t p, int shift) { return (p >> shift) & 255; };
+            const uint32_t src = row[x];
+            const uint32_t s = hideObject ? 0 : src;
             uint32_t out = 0;
             switch (how) {
             case Compose::Behind: // object over effect
-                for (int sh : {24, 16, 8, 0})
-                    out |= std::min<uint32_t>(255, ch(s, sh) + ch(e, sh) * (255 - (s >> 24)) / 255) << sh;
+                out = over(s, e);
                 break;
             case Compose::Over: // effect over object
-                for (int sh : {24, 16, 8, 0})
-                    out |= std::min<uint32_t>(255, ch(e, sh) + ch(s, sh) * (255 - ea) / 255) << sh;
+                out = over(e, s);
                 break;
             case Compose::Atop: // effect over object, kept inside the object
-                for (int sh : {16, 8, 0})
-                    out |= std::min<uint32_t>(255, ch(e, sh) + ch(s, sh) * (255 - ea) / 255) << sh;
-                out |= (hideObject ? ea : sa) << 24;
+                out = hideObject ? e : over(e, s);
+                out = (out & 0x00ffffff) | ((hideObject ? (e >> 24) : (src >> 24)) << 24);
                 break;
             case Compose::EffectOnly:
                 out = e;
                 break;
             case Compose::EffectOutside: // knockout: the effect where the object is not
-                for (int sh : {24, 16, 8, 0})
-                    out |= (ch(e, sh) * (255 - sa) / 255) << sh;
+                out = scaled(e, 255 - (src >> 24));
                 break;
             }
             row[x] = out;
@@ -201,30 +224,31 @@ void compose(QImage& img, const Region& r, const std::vector<uint32_t>& effect, 
 
 QRect shadowOrGlow(QImage& img, const swf::Filter& f, double scale, QRect area)
 {
-    const double dist = f.type == swf::FilterType::Glow ? 0.0 : f.distance * scale;
-    const double dx = std::cos(f.angle) * dist, dy = std::sin(f.angle) * dist;
-    const int margin = int(std::ceil((f.blurX + f.blurY) * scale * std::max(1, f.passes) + std::abs(dx) + std::abs(dy))) + 2;
+    const double bx = f.blurX * scale, by = f.blurY * scale;
+    const Offset d = f.type == swf::FilterType::Glow ? Offset{} : offsetOf(f.angle, f.distance * scale);
+    const int margin = blurMargin(bx, by, f.passes) + std::max(std::abs(d.x), std::abs(d.y)) + 1;
     const Region r = contentRegion(img, margin, area);
     if (r.w <= 0 || r.h <= 0)
         return {};
-    Plane a = alphaPlane(img, r);
+    const Plane a = alphaPlane(img, r);
     Plane s;
     if (f.inner) {
         Plane inv(a.size());
         for (size_t i = 0; i < a.size(); ++i)
-            inv[i] = 255 - a[i];
-        s = shifted(inv, r.w, r.h, dx, dy, 255);
+            inv[i] = uint8_t(255 - a[i]);
+        s = shifted(inv, r.w, r.h, d, 255);
     } else {
-        s = shifted(a, r.w, r.h, dx, dy, 0);
+        s = shifted(a, r.w, r.h, d, 0);
     }
-    blurPlane(s, r.w, r.h, f.blurX * scale, f.blurY * scale, f.passes);
+    blurPlane(s, r.w, r.h, bx, by, f.passes);
     const swf::Rgba color = f.colors.empty() ? swf::Rgba{0, 0, 0, 255} : f.colors.front();
+    const int k = strength256(f.strength);
     std::vector<uint32_t> effect(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-        float v = std::clamp(float(s[i] * f.strength), 0.0f, 255.0f) / 255.0f * (color.a / 255.0f);
+        int v = strengthened(s[i], k);
         if (f.inner)
-            v *= a[i] / 255.0f;
-        effect[i] = premul(color.r * v, color.g * v, color.b * v, 255 * v);
+            v = v * a[i] / 255;
+        effect[i] = tinted(color, v);
     }
     Compose how = f.inner ? (f.knockout ? Compose::EffectOnly : Compose::Atop)
                           : (f.knockout ? Compose::EffectOutside : Compose::Behind);
@@ -234,36 +258,32 @@ QRect shadowOrGlow(QImage& img, const swf::Filter& f, double scale, QRect area)
 
 QRect bevel(QImage& img, const swf::Filter& f, double scale, QRect area)
 {
-    const double dist = f.distance * scale;
-    const double dx = std::cos(f.angle) * dist, dy = std::sin(f.angle) * dist;
-    const int margin = int(std::ceil((f.blurX + f.blurY) * scale * std::max(1, f.passes) + std::abs(dx) + std::abs(dy))) + 2;
+    const double bx = f.blurX * scale, by = f.blurY * scale;
+    const Offset d = offsetOf(f.angle, f.distance * scale);
+    const int margin = blurMargin(bx, by, f.passes) + std::max(std::abs(d.x), std::abs(d.y)) + 1;
     const Region r = contentRegion(img, margin, area);
     if (r.w <= 0 || r.h <= 0)
         return {};
-    Plane a = alphaPlane(img, r);
-    Plane lit = shifted(a, r.w, r.h, -dx, -dy, 0);
-    Plane dark = shifted(a, r.w, r.h, dx, dy, 0);
-    blurPlane(lit, r.w, r.h, f.blurX * scale, f.blurY * scale, f.passes);
-    blurPlane(dark, r.w, r.h, f.blurX * scale, f.blurY * scale, f.passes);
+    const Plane a = alphaPlane(img, r);
+    Plane blurred = a;
+    blurPlane(blurred, r.w, r.h, bx, by, f.passes);
+    const Plane lit = shifted(blurred, r.w, r.h, Offset{-d.x, -d.y}, 0);
+    const Plane dark = shifted(blurred, r.w, r.h, d, 0);
     // Movies store the highlight colour first, then the shadow colour.
     const swf::Rgba light = f.colors.size() > 0 ? f.colors[0] : swf::Rgba{255, 255, 255, 255};
     const swf::Rgba shadow = f.colors.size() > 1 ? f.colors[1] : swf::Rgba{0, 0, 0, 255};
+    const int k = strength256(f.strength);
     std::vector<uint32_t> effect(a.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        const float d = float((lit[i] - dark[i]) * f.strength) / 255.0f;
-        float hv = std::clamp(d, 0.0f, 1.0f) * light.a / 255.0f;
-        float sv = std::clamp(-d, 0.0f, 1.0f) * shadow.a / 255.0f;
-        float keep = 1;
-        if (f.onTop)
-            keep = 1;
-        else if (f.inner)
-            keep = a[i] / 255.0f;
-        else
-            keep = 1 - a[i] / 255.0f;
-        hv *= keep;
-        sv *= keep;
-        effect[i] = premul(light.r * hv + shadow.r * sv, light.g * hv + shadow.g * sv, light.b * hv + shadow.b * sv,
-                           255 * std::min(1.0f, hv + sv));
+        const int diff = int(lit[i]) - int(dark[i]);
+        const int hv = strengthened(std::max(diff, 0), k);
+        const int sv = strengthened(std::max(-diff, 0), k);
+        uint32_t e = hv ? tinted(light, hv) : sv ? tinted(shadow, sv) : 0;
+        if (!f.onTop && f.inner)
+            e = scaled(e, a[i]);
+        else if (!f.onTop)
+            e = scaled(e, 255 - a[i]);
+        effect[i] = e;
     }
     Compose how = Compose::Behind;
     if (f.knockout)
@@ -274,6 +294,13 @@ QRect bevel(QImage& img, const swf::Filter& f, double scale, QRect area)
         how = Compose::Atop;
     compose(img, r, effect, how, !f.compositeSource && !f.knockout);
     return QRect(r.x, r.y, r.w, r.h);
+}
+
+uint32_t premul(float r, float g, float b, float a)
+{
+    auto c = [](float v) { return uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+    const uint32_t ai = c(a);
+    return (ai << 24) | (std::min(c(r), ai) << 16) | (std::min(c(g), ai) << 8) | std::min(c(b), ai);
 }
 
 void colorMatrix(QImage& img, const swf::Filter& f, QRect area)
@@ -310,8 +337,7 @@ namespace {
 
 QRect blurArea(QImage& img, double blurX, double blurY, int passes, QRect area)
 {
-    const int margin = int(std::ceil((blurX + blurY) * std::max(1, passes))) + 2;
-    const Region r = contentRegion(img, margin, area);
+    const Region r = contentRegion(img, blurMargin(blurX, blurY, passes), area);
     if (r.w <= 0 || r.h <= 0)
         return {};
     Plane ch[4];
@@ -321,7 +347,7 @@ QRect blurArea(QImage& img, double blurX, double blurY, int passes, QRect area)
         const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(r.y + y)) + r.x;
         for (int x = 0; x < r.w; ++x)
             for (int c = 0; c < 4; ++c)
-                ch[c][size_t(y) * r.w + x] = float((row[x] >> (24 - 8 * c)) & 255);
+                ch[c][size_t(y) * r.w + x] = uint8_t(row[x] >> (24 - 8 * c));
     }
     for (auto& p : ch)
         blurPlane(p, r.w, r.h, blurX, blurY, passes);
@@ -329,7 +355,7 @@ QRect blurArea(QImage& img, double blurX, double blurY, int passes, QRect area)
         auto* row = reinterpret_cast<uint32_t*>(img.scanLine(r.y + y)) + r.x;
         for (int x = 0; x < r.w; ++x) {
             const size_t i = size_t(y) * r.w + x;
-            row[x] = premul(ch[1][i], ch[2][i], ch[3][i], ch[0][i]);
+            row[x] = (uint32_t(ch[0][i]) << 24) | (uint32_t(ch[1][i]) << 16) | (uint32_t(ch[2][i]) << 8) | ch[3][i];
         }
     }
     return QRect(r.x, r.y, r.w, r.h);
