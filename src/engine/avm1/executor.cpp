@@ -484,12 +484,13 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             Value fn;
             Object* thisObj = nullptr;
             if (m_act.scope) {
-                // `this` is the object a With or the scope chain found the function in, else the timeline.
+                // `this` is the object a With, a function's locals or the scope chain found the
+                // function in, else the timeline.
                 bool found = false;
                 for (Scope* s = m_act.scope.get(); s && !found; s = s->parent.get()) {
                     if (s->obj && s->obj->has(m_act, name)) {
                         fn = s->obj->get(m_act, name);
-                        if (s->kind == Scope::Kind::With || s->kind == Scope::Kind::Timeline) thisObj = s->obj;
+                        if (s->kind != Scope::Kind::Global) thisObj = s->obj;
                         found = true;
                     }
                 }

@@ -76,6 +76,13 @@ bool isProtoName(Activation& act, const std::string& name)
     return act.caseSensitive() ? name == "__proto__" : asciiLower(name) == "__proto__";
 }
 
+// Movies before SWF 6 see functions without a prototype chain: no __proto__, no methods of
+// Function.prototype or Object.prototype.
+bool protoHidden(Activation& act, ObjectKind kind)
+{
+    return kind == ObjectKind::Function && act.swfVersion < 6;
+}
+
 // Counts one running getter/setter call of a property; the property is found again by name
 // afterwards because the call may have added or removed properties.
 struct AccessorCall {
@@ -115,7 +122,7 @@ void runSetter(Activation& act, PropertyMap& props, const std::string& name, Obj
 bool Object::getOwn(Activation& act, const std::string& name, Value& out, Object* thisObj)
 {
     if (isProtoName(act, name)) {
-        if (!m_hasProto) return false;
+        if (!m_hasProto || protoHidden(act, m_kind)) return false;
         out = m_proto ? Value(m_proto) : Value();
         return true;
     }
@@ -145,7 +152,7 @@ Value Object::get(Activation& act, const std::string& name)
     Object* o = this;
     for (int guard = 0; o && guard < 256; ++guard) {
         if (o->getOwn(act, name, out, this)) return out;
-        o = o->m_proto;
+        o = protoHidden(act, o->m_kind) ? nullptr : o->m_proto;
     }
     // __resolve is asked for names found nowhere (SWF 6 and later).
     if (name != "__resolve") {
@@ -259,14 +266,14 @@ bool Object::has(Activation& act, const std::string& name)
     Object* o = this;
     for (int guard = 0; o && guard < 256; ++guard) {
         if (o->hasOwn(act, name)) return true;
-        o = o->m_proto;
+        o = protoHidden(act, o->m_kind) ? nullptr : o->m_proto;
     }
     return false;
 }
 
 bool Object::hasOwn(Activation& act, const std::string& name)
 {
-    if (isProtoName(act, name)) return m_hasProto;
+    if (isProtoName(act, name)) return m_hasProto && !protoHidden(act, m_kind);
     Property* p = m_props.find(name, act.caseSensitive());
     if (p) return !hiddenForVersion(p->flags, act.swfVersion);
     Value dummy;

@@ -277,8 +277,14 @@ void installFunctionClass(Vm& vm)
     FunctionObject* ctor = vm.newNative(functionCallPlain, functionConstruct);
     ctor->define("prototype", Value(proto), DontEnum | DontDelete | ReadOnly);
     proto->define("constructor", Value(static_cast<Object*>(ctor)), DontEnum);
+    // The functions made before Function existed name it as their constructor too.
+    Property* object = vm.global->props().find("Object", true);
+    std::vector<Object*> early{ctor, object ? object->value.object() : nullptr};
+    for (auto& p : vm.objectProto->props().items()) early.push_back(p.value.object());
+    for (Object* f : early)
+        if (f && f->kind() == ObjectKind::Function) f->define("constructor", Value(static_cast<Object*>(ctor)), DontEnum);
     vm.defineMethods(proto, {{"call", functionCall, 0}, {"apply", functionApply, 0}}, DontEnum | DontDelete);
-    vm.global->define("Function", Value(static_cast<Object*>(ctor)), DontEnum);
+    vm.global->define("Function", Value(static_cast<Object*>(ctor)), DontEnum | Version6);
 }
 
 void installBroadcaster(Vm& vm)

@@ -286,6 +286,13 @@ Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj,
             locals->define(sf.params[i].second, i < args.size() ? args[i] : Value());
     }
 
+    // The body works on its caller's stack: what it leaves there stays for the caller.
+    act.stack = std::move(caller.stack);
+    struct GiveBack {
+        Activation& from;
+        Activation& to;
+        ~GiveBack() { to.stack = std::move(from.stack); }
+    } giveBack{act, caller};
     return runFunctionBody(act, sf);
 }
 

@@ -30,10 +30,12 @@ Value stringConstruct(Activation& act, Object*, std::vector<Value>& args)
     return Value(toObject(act, s));
 }
 
-Value toStringFn(Activation& act, Object* self, std::vector<Value>&)
+Value toStringFn(Activation&, Object* self, std::vector<Value>&)
 {
     if (self && self->kind() == ObjectKind::String) return self->primitive;
-    return str(thisString(act, self));
+    // Borrowed by another object (String.prototype itself among them), it hands the object
+    // back: converting it again through its own toString would never end.
+    return self ? Value(self) : Value();
 }
 
 Value charAt(Activation& act, Object* self, std::vector<Value>& args)

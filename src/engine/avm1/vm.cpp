@@ -43,6 +43,9 @@ FunctionObject* Vm::newNative(NativeFn fn, NativeFn ctor)
     f->setProto(functionProto);
     f->native = fn;
     f->constructor = ctor;
+    // Every function names Function as its constructor (once Function exists).
+    if (Property* c = functionProto ? functionProto->props().find("constructor", true) : nullptr)
+        f->define("constructor", c->value, DontEnum);
     return f;
 }
 
@@ -108,14 +111,14 @@ Value Vm::construct(Activation& caller, const Value& ctorValue, std::vector<Valu
             // Built-ins give their objects the right prototype; plain results take the class's.
             if (protoValue.object() && o->kind() == ObjectKind::Plain && o->proto() == objectProto)
                 o->setProto(protoValue.object());
-            o->define("__constructor__", Value(f), DontEnum);
+            o->define("__constructor__", Value(f), DontEnum | Version6);
             if (caller.swfVersion < 7) o->define("constructor", Value(f), DontEnum);
         }
         return r;
     }
     Object* obj = newObject(protoValue.object() ? protoValue.object() : objectProto);
     if (!protoValue.object()) obj->setProto(protoValue.isObject() ? protoValue.object() : nullptr);
-    obj->define("__constructor__", Value(f), DontEnum);
+    obj->define("__constructor__", Value(f), DontEnum | Version6);
     if (caller.swfVersion < 7) obj->define("constructor", Value(f), DontEnum);
     call(caller, Value(f), obj, std::move(args), protoValue.object());
     return Value(obj);
@@ -318,6 +321,24 @@ bool toBoolean(Activation& act, const Value& v)
 
 int32_t toInt(Activation& act, const Value& v) { return toInt32(toNumber(act, v)); }
 
+namespace {
+
+// A Boolean, Number or String object around a primitive; like an object made with `new`, it
+// names its class's constructor as its own.
+Object* boxPrimitive(Activation& act, ObjectKind kind, Object* proto, const Value& v)
+{
+    Object* o = act.vm.make<Object>(kind);
+    o->setProto(proto);
+    o->primitive = v;
+    if (Property* c = proto ? proto->props().find("constructor", true) : nullptr) {
+        o->define("__constructor__", c->value, DontEnum | Version6);
+        if (act.swfVersion < 7) o->define("constructor", c->value, DontEnum);
+    }
+    return o;
+}
+
+} // namespace
+
 Object* toObject(Activation& act, const Value& v)
 {
     Vm& vm = act.vm;
@@ -325,22 +346,10 @@ Object* toObject(Activation& act, const Value& v)
     case ValueType::Undefined:
     case ValueType::Null: return nullptr;
     case ValueType::Object: return v.o;
-    case ValueType::Boolean: {
-        Object* o = vm.make<Object>(ObjectKind::Boolean);
-        o->setProto(vm.booleanProto);
-        o->primitive = v;
-        return o;
-    }
-    case ValueType::Number: {
-        Object* o = vm.make<Object>(ObjectKind::Number);
-        o->setProto(vm.numberProto);
-        o->primitive = v;
-        return o;
-    }
+    case ValueType::Boolean: return boxPrimitive(act, ObjectKind::Boolean, vm.booleanProto, v);
+    case ValueType::Number: return boxPrimitive(act, ObjectKind::Number, vm.numberProto, v);
     case ValueType::String: {
-        Object* o = vm.make<Object>(ObjectKind::String);
-        o->setProto(vm.stringProto);
-        o->primitive = v;
+        Object* o = boxPrimitive(act, ObjectKind::String, vm.stringProto, v);
         o->define("length", Value(double(utf8ToUtf16(v.s).size())), DontEnum | DontDelete | ReadOnly);
         return o;
     }
