@@ -6,6 +6,7 @@
 #include "display/edit_text_object.h"
 #include "display/movie_clip.h"
 #include "display/player_state.h"
+#include "display/video_object.h"
 #include "stub.h"
 
 namespace zv::engine {
@@ -90,8 +91,7 @@ std::shared_ptr<DisplayObject> instantiate(const Character* character, PlayerSta
         return std::make_shared<MovieClip>(character, lib, &sprite->timeline);
     }
     case CharacterKind::Video:
-        ENGINE_STUB("DefineVideoStream");
-        return std::make_shared<GraphicObject>(character);
+        return std::make_shared<VideoObject>(static_cast<const VideoCharacter*>(character));
     default:
         return nullptr;
     }

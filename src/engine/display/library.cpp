@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #include "display/library.h"
+#include "display/video_object.h"
 
 #include "stub.h"
 #include "swf/reader.h"
@@ -122,7 +123,7 @@ bool MovieLibrary::define(const swf::Tag& tag, int nesting, const NoticeSink& no
         simple(CharacterKind::Sound);
         return true;
     case TagCode::DefineVideoStream:
-        simple(CharacterKind::Video);
+        add(std::make_shared<VideoCharacter>(id, tag.code, body));
         return true;
     case TagCode::DefineBinaryData:
         simple(CharacterKind::BinaryData);
@@ -315,8 +316,13 @@ void MovieLibrary::readTimeline(std::span<const uint8_t> tags, Timeline& timelin
         case TagCode::SoundStreamHead:
         case TagCode::SoundStreamHead2:
         case TagCode::SoundStreamBlock:
-        case TagCode::VideoFrame:
             current.tags.push_back({tag->code, tag->body});
+            break;
+        case TagCode::VideoFrame:
+            // Frames belong to their stream; a video instance picks the one its ratio names.
+            if (auto it = m_characters.find(idOf(tag->body)); it != m_characters.end())
+                if (auto* stream = dynamic_cast<VideoCharacter*>(it->second.get()))
+                    stream->addFrame(tag->body);
             break;
         case TagCode::SetBackgroundColor:
             // Only the root timeline sets the stage colour.

@@ -159,9 +159,6 @@ void MovieClip::runTags(PlayerState& state, const Frame& tags, int frame, bool q
         case TagCode::SoundStreamBlock:
             state.sound.streamBlockTag(*this, tag.body);
             break;
-        case TagCode::VideoFrame:
-            ENGINE_STUB("video playback");
-            break;
         default:
             break;
         }

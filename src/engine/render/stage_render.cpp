@@ -10,6 +10,7 @@
 #include "display/edit_text_object.h"
 #include "display/movie_clip.h"
 #include "display/player_state.h"
+#include "display/video_object.h"
 #include "render/bitmap_data.h"
 #include "render/qt_backend.h"
 #include "render/stage_walk.h"
@@ -82,6 +83,10 @@ bool localBounds(const engine::DisplayObject& obj, swf::Rect& out, int nesting)
             out = {0, data->width() * 20, 0, data->height() * 20};
             return true;
         }
+        if (const auto* video = dynamic_cast<const engine::VideoObject*>(&obj)) {
+            out = {0, video->width() * 20, 0, video->height() * 20};
+            return true;
+        }
         if (!c)
             return false;
         if (c->kind() == engine::CharacterKind::Shape) {
@@ -144,6 +149,15 @@ void StageWalker::drawGraphic(const engine::DisplayObject& obj, const RenderTran
     if (const auto* attached = dynamic_cast<const engine::BitmapObject*>(&obj)) {
         if (const BitmapData* data = attached->data(); data && !data->disposed())
             m_r.drawBitmap(data->bitmap(), t, attached->smoothing());
+        return;
+    }
+    if (const auto* video = dynamic_cast<const engine::VideoObject*>(&obj)) {
+        // The picture fills the video's own size, whatever size it decoded to.
+        if (const Bitmap* picture = video->picture(); picture && picture->width > 0 && picture->height > 0) {
+            const swf::Matrix fit{double(video->width()) / picture->width, 0, 0,
+                                  double(video->height()) / picture->height, 0, 0};
+            m_r.drawBitmap(*picture, {t.matrix * fit, t.color}, video->smoothing());
+        }
         return;
     }
     const engine::Character* c = obj.character();

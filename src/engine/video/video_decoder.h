@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#pragma once
+
+#include "render/bitmap.h"
+#include "video/video_codec.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace zv::video {
+
+/// Decodes the frames of one video stream in order. Frames that depend on earlier ones need
+/// those decoded first; to go back, reset() and start again from a keyframe.
+class VideoDecoder {
+public:
+    /// `vp6Crop` is the FLV crop byte of VP6 streams: pixels to drop on the right (high
+    /// nibble) and at the bottom (low nibble).
+    explicit VideoDecoder(VideoCodec codec, uint8_t vp6Crop = 0);
+    ~VideoDecoder();
+    VideoDecoder(const VideoDecoder&) = delete;
+    VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+    /// False when this build has no decoders (then every decode() fails).
+    static bool available();
+    /// True when this build decodes `codec`.
+    static bool supports(VideoCodec codec);
+
+    VideoCodec codec() const { return m_codec; }
+    /// Decodes one frame; true with the picture in `out` (serial untouched), false for a
+    /// frame that gave no picture (corrupt, unsupported or oversized).
+    bool decode(std::span<const uint8_t> packet, render::Bitmap& out);
+    /// Drops the reference pictures, as before decoding from another keyframe.
+    void reset();
+
+private:
+    struct Impl;
+    VideoCodec m_codec;
+    uint8_t m_vp6Crop;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace zv::video
