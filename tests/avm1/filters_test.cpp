@@ -52,5 +52,41 @@ TEST(Avm1Filters, clone_is_a_separate_filter)
     EXPECT_EQ(run(a), "7\n90\n1");
 }
 
+TEST(Avm1Filters, map_point_is_whole_pixels_and_kept_when_reading_it_throws)
+{
+    Asm a;
+    newFilter(a, "DisplacementMapFilter", {});
+    // bad = an object whose number conversion throws "bad"
+    a.push("bad").push(0.0).push("Object").op(A::NewObject).op(A::SetVariable);
+    Asm thrower;
+    thrower.push("bad").op(A::Throw);
+    a.push("bad").op(A::GetVariable).push("valueOf").function("", {}, thrower).op(A::SetMember);
+    auto setPoint = [&](const Asm& x, const Asm* y) {
+        Asm body;
+        body.push("f").op(A::GetVariable).push("mapPoint");
+        body.push("x").raw(x.finish());
+        if (y)
+            body.push("y").raw(y->finish());
+        body.push(y ? 2.0 : 1.0).op(A::InitObject).op(A::SetMember);
+        Asm handler;
+        handler.push("caught ").push("e").op(A::GetVariable).op(A::Add2).op(A::Trace);
+        a.tryCatch(body, "e", handler);
+        traceField(a, "f", "mapPoint");
+    };
+    Asm bad, num, frac, eight;
+    bad.push("bad").op(A::GetVariable);
+    num.push(-3.9);
+    frac.push(2.7);
+    eight.push(8.0);
+    setPoint(num, &eight);  // truncated towards zero
+    setPoint(bad, &eight);  // the throw comes out, the point is still set
+    setPoint(eight, &bad);
+    setPoint(frac, nullptr); // without y
+    EXPECT_EQ(run(a, 10), "(x=-3, y=8)\n"
+                          "caught bad\n(x=-2147483648, y=8)\n"
+                          "caught bad\n(x=8, y=-2147483648)\n"
+                          "(x=0, y=0)");
+}
+
 } // namespace
 } // namespace zv::avm1::test

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zv::avm1 {
 
@@ -116,6 +117,32 @@ Value copyArray(Activation& act, const Value& v, bool numbers)
     return Value(static_cast<Object*>(act.vm.newArray(items)));
 }
 
+// Whole pixels: NaN and numbers out of range become the lowest int.
+double wholePixels(double d)
+{
+    return d > -2147483649.0 && d < 2147483648.0 ? std::trunc(d) : -2147483648.0;
+}
+
+// A point from any value's x and y in whole pixels; without both it is (0, 0). Both are read
+// even when reading the first throws: that throw is kept in `failure` and its number is NaN.
+Value pointOf(Activation& act, const Value& v, std::optional<ScriptThrow>& failure)
+{
+    Object* o = v.object();
+    if (!o) return newPoint(act, Value(0.0), Value(0.0));
+    const Value xv = o->get(act, "x"), yv = o->get(act, "y");
+    auto number = [&](const Value& c) {
+        try {
+            return toNumber(act, c);
+        } catch (ScriptThrow& t) {
+            if (!failure) failure = t;
+            return std::nan("");
+        }
+    };
+    const double x = number(xv), y = number(yv);
+    if (xv.isUndefined() || yv.isUndefined()) return newPoint(act, Value(0.0), Value(0.0));
+    return newPoint(act, Value(wholePixels(x)), Value(wholePixels(y)));
+}
+
 Value coerce(Activation& act, const Field& f, const Value& v)
 {
     switch (f.kind) {
@@ -148,9 +175,10 @@ Value coerce(Activation& act, const Field& f, const Value& v)
     }
     case Kind::Array: return copyArray(act, v, std::string(f.name) != "colors" || true);
     case Kind::Point: {
-        Object* p = v.object();
-        return newPoint(act, Value(p ? toNumber(act, p->get(act, "x")) : 0.0),
-                        Value(p ? toNumber(act, p->get(act, "y")) : 0.0));
+        std::optional<ScriptThrow> failure;
+        Value point = pointOf(act, v, failure);
+        if (failure) throw *failure;
+        return point;
     }
     }
     return v;
@@ -212,7 +240,15 @@ template <size_t C, size_t F> Value fieldSet(Activation& act, Object* self, std:
 {
     FilterData* d = dataOf(self);
     if (!d || d->cls != &filterClasses()[C] || F >= d->values.size()) return Value();
-    d->values[F] = coerce(act, filterClasses()[C].fields[F], arg(args, 0));
+    const Field& f = filterClasses()[C].fields[F];
+    if (f.kind == Kind::Point) {
+        // The point is stored even when reading it throws.
+        std::optional<ScriptThrow> failure;
+        d->values[F] = pointOf(act, arg(args, 0), failure);
+        if (failure) throw *failure;
+        return Value();
+    }
+    d->values[F] = coerce(act, f, arg(args, 0));
     return Value();
 }
 
