@@ -51,6 +51,22 @@ TEST(Avm1Geom, classes_exist_only_from_swf8)
     EXPECT_EQ(run(a, 8), "object");
 }
 
+TEST(Avm1Geom, older_movies_reach_the_whole_package_once_it_is_unhidden)
+{
+    // ASSetPropFlags(_global, "flash", 0, 0x1480) clears the version bits: the package is then
+    // the same one a version 8 movie sees, with the display and geom classes in it.
+    Asm a;
+    a.push(double(0x1480)).push(0.0).push("flash").push("_global").op(A::GetVariable);
+    a.push(4.0).push("ASSetPropFlags").op(A::CallFunction).op(A::Pop);
+    for (const char* path : {"geom.Transform", "geom.Rectangle", "display.BitmapData"}) {
+        std::string s(path);
+        const size_t dot = s.find('.');
+        a.push("flash").op(A::GetVariable).push(s.substr(0, dot)).op(A::GetMember);
+        a.push(s.substr(dot + 1)).op(A::GetMember).op(A::TypeOf).op(A::Trace);
+    }
+    EXPECT_EQ(run(a, 6), "function\nfunction\nfunction");
+}
+
 TEST(Avm1Geom, rectangle_edges_follow_script_arithmetic)
 {
     // Edges are computed with `+` of the stored values, so strings concatenate; moving the

@@ -690,7 +690,8 @@ void installBitmapDataClass(Vm& vm)
     ctor->define("BLUE_CHANNEL", Value(4));
     ctor->define("ALPHA_CHANNEL", Value(8));
 
-    Activation act(vm, vm.rootSwfVersion);
+    // The package is looked up as a version 8 movie sees it: older movies have it hidden, not absent.
+    Activation act(vm, 8);
     Object* flash = vm.global->get(act, "flash").object();
     if (!flash) {
         flash = vm.newObject();

@@ -303,7 +303,7 @@ void ScriptEngine::setProperty(Activation& act, Object* obj, int index, const Va
         break;
     }
     case 6:
-        if (!std::isnan(n)) d->colorTransform.aMult = n / 100.0;
+        if (!std::isnan(n)) d->colorTransform.aMult = n / 100.0, transformed();
         break;
     case 7: d->visible = v.isBool() ? v.b : (toNumber(act, v) != 0 && !std::isnan(toNumber(act, v))); break;
     case 8:

@@ -115,7 +115,9 @@ Value getPixelBounds(Activation& act, Object* self, std::vector<Value>&)
     auto* s = dynamic_cast<StageObject*>(dynamic_cast<TransformObject*>(self)->clip);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!s->engine().transformedBounds(*d, d->worldMatrix(), x0, y0, x1, y1)) x0 = y0 = x1 = y1 = 0;
-    return newRectangle(act, Value(x0 / TWIPS), Value(y0 / TWIPS), Value((x1 - x0) / TWIPS), Value((y1 - y0) / TWIPS));
+    // Made with flash.geom.Rectangle as it is now: nothing when a script removed the class.
+    return constructFlash(act, "geom", "Rectangle",
+                          {Value(x0 / TWIPS), Value(y0 / TWIPS), Value((x1 - x0) / TWIPS), Value((y1 - y0) / TWIPS)});
 }
 
 Value clipGetTransform(Activation& act, Object* self, std::vector<Value>&)
