@@ -423,3 +423,40 @@ TEST(Timeline, aRootMissingDeclaredFramesHoldsOnItsLastCompleteFrame)
     EXPECT_FALSE(f.at(1)) << "the unfinished frame is never shown";
     EXPECT_EQ(f.log, (std::vector<std::string>{"root:start"}));
 }
+
+TEST(Timeline, charactersAndExportsAreUsableOnceTheirFrameWasReached)
+{
+    // Frame 1 places shape 2 and looks for "Late", both defined only in frame 2; a goto past
+    // frame 3 makes shape 3 placeable as well.
+    test::SwfBuilder b;
+    b.rectShape(1, 0, 0, 1, 1, {0, 0, 0})
+        .place(1, 1)
+        .place(2, 2)
+        .showFrame()
+        .rectShape(2, 0, 0, 2, 2, {0, 0, 0})
+        .tag(56, {1, 0, 2, 0, 'L', 'a', 't', 'e', 0}) // ExportAssets 2 -> "Late"
+        .tag(56, {1, 0, 1, 0, 'E', 'a', 'r', 'l', 'y', 0})
+        .showFrame()
+        .rectShape(3, 0, 0, 3, 3, {0, 0, 0})
+        .showFrame()
+        .place(3, 3)
+        .showFrame();
+    Fixture f(b.build());
+    const auto& lib = f.player.root()->library();
+    EXPECT_TRUE(f.at(1));
+    EXPECT_FALSE(f.at(2)) << "shape 2 is defined after the frame that places it";
+    EXPECT_FALSE(lib.exported("Late"));
+    EXPECT_FALSE(lib.exported("early")) << "an export counts from its own frame, not its character's";
+    f.player.runFrame();
+    EXPECT_FALSE(f.at(2)) << "a placement that failed is not retried";
+    ASSERT_TRUE(lib.exported("late"));
+    EXPECT_EQ(lib.exported("Late")->id(), 2);
+    EXPECT_TRUE(lib.exported("Early"));
+    EXPECT_FALSE(lib.placeable(3));
+    f.player.root()->gotoFrame(f.player.state(), 4);
+    EXPECT_TRUE(f.at(3)) << "a goto forward defines what the frames it skips define";
+    f.player.runFrame(); // back to frame 1, which now finds shape 2
+    EXPECT_EQ(f.player.currentFrame(), 1);
+    ASSERT_TRUE(f.at(2));
+    EXPECT_EQ(f.at(2)->characterId(), 2);
+}

@@ -55,6 +55,9 @@ public:
     std::span<const uint8_t> body() const { return m_body; }
     /// SWF version of the movie that defined it.
     int swfVersion = 0;
+    /// The frame of the movie's main timeline whose tags define it: the timeline can place it
+    /// once its playhead has reached that frame (0: from the start).
+    int definedInFrame = 0;
     /// The renderer's cache slot; the engine never looks inside.
     mutable std::shared_ptr<RenderCache> renderCache;
 

@@ -50,14 +50,25 @@ const Character* MovieLibrary::character(uint16_t id) const
     return it == m_characters.end() ? nullptr : it->second.get();
 }
 
+const Character* MovieLibrary::placeable(uint16_t id) const
+{
+    const Character* c = character(id);
+    return c && c->definedInFrame <= m_framesReached ? c : nullptr;
+}
+
 const Character* MovieLibrary::exported(const std::string& name) const
 {
+    // A name counts once the frame with its ExportAssets tag has been reached.
+    auto reached = [&](const std::string& n) {
+        auto f = m_exportFrames.find(n);
+        return f == m_exportFrames.end() || f->second <= m_framesReached;
+    };
     auto it = m_exports.find(name);
-    if (it != m_exports.end())
-        return character(it->second);
+    if (it != m_exports.end() && reached(it->first))
+        return placeable(it->second);
     for (const auto& [n, id] : m_exports)
-        if (equalsIgnoreCase(n, name))
-            return character(id);
+        if (equalsIgnoreCase(n, name) && reached(n))
+            return placeable(id);
     return nullptr;
 }
 
@@ -87,6 +98,7 @@ const FontCharacter* MovieLibrary::fontByName(const std::string& name, bool bold
 void MovieLibrary::add(std::shared_ptr<Character> c)
 {
     c->swfVersion = m_swfVersion;
+    c->definedInFrame = m_readingFrame;
     // Flash keeps the first definition of an id; later ones are ignored.
     m_characters.emplace(c->id(), std::move(c));
 }
@@ -209,7 +221,8 @@ bool MovieLibrary::define(const swf::Tag& tag, int nesting, const NoticeSink& no
         return true;
     case TagCode::ExportAssets:
         for (auto& [cid, name] : swf::readExportAssets(body))
-            m_exports.emplace(name, cid);
+            if (m_exports.emplace(name, cid).second)
+                m_exportFrames.emplace(name, m_readingFrame);
         return true;
     case TagCode::ImportAssets:
     case TagCode::ImportAssets2:
@@ -283,7 +296,8 @@ void MovieLibrary::importAssets(const swf::Tag& tag, int nesting, const NoticeSi
         if (it->second->kind() == CharacterKind::Sprite)
             static_cast<SpriteCharacter*>(it->second.get())->importedFrom = other;
         m_characters[id] = it->second;
-        m_exports.emplace(name, id);
+        if (m_exports.emplace(name, id).second)
+            m_exportFrames.emplace(name, m_readingFrame);
     }
     m_imports.emplace_back(std::move(other), std::move(timeline));
 }
@@ -294,6 +308,8 @@ void MovieLibrary::readTimeline(std::span<const uint8_t> tags, Timeline& timelin
     swf::TagReader reader(tags);
     Frame current;
     while (auto tag = reader.next()) {
+        if (nesting == 0)
+            m_readingFrame = int(timeline.frames.size()) + 1;
         switch (tag->tagCode()) {
         case TagCode::ShowFrame:
             timeline.frames.push_back(std::move(current));

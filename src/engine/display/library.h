@@ -4,6 +4,7 @@
 
 #include "display/character.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,10 @@ public:
     /// The character exported (ExportAssets) under this name, case-insensitive from SWF 7 on
     /// only in ActionScript; names are matched exactly first, then ignoring case.
     const Character* exported(const std::string& name) const;
+    /// The character with this id if the main timeline has reached its definition, else null.
+    const Character* placeable(uint16_t id) const;
+    /// The main timeline's playhead reached `frame`: what its tags define is available.
+    void reachFrame(int frame) const { m_framesReached = std::max(m_framesReached, frame); }
     /// The font with this id, or null.
     const FontCharacter* font(uint16_t id) const;
     /// A font by name and style, for edit text that names a font class (first match).
@@ -54,6 +59,11 @@ private:
 
     std::map<uint16_t, std::shared_ptr<Character>> m_characters;
     std::map<std::string, uint16_t> m_exports;
+    /// The main-timeline frame of each export, as for Character::definedInFrame.
+    std::map<std::string, int> m_exportFrames;
+    /// Frame whose tags are being read (main timeline only), and how far the playhead got.
+    int m_readingFrame = 0;
+    mutable int m_framesReached = 0;
     /// Movies whose symbols ImportAssets brought in, kept alive with their timelines.
     std::vector<std::pair<std::shared_ptr<MovieLibrary>, std::shared_ptr<Timeline>>> m_imports;
     std::span<const uint8_t> m_jpegTables;

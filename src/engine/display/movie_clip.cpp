@@ -126,6 +126,7 @@ void MovieClip::runFrameTags(PlayerState& state, int frame, bool queueActions)
 
 void MovieClip::runTags(PlayerState& state, const Frame& tags, int frame, bool queueActions)
 {
+    reachFrame(frame);
     int swfVersion = m_library->swfVersion();
     for (const auto& tag : tags.tags) {
         if (removed)
@@ -174,7 +175,7 @@ void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, i
         // A move that names another character swaps what a shape-like object shows.
         if (place.characterId && *place.characterId != child->characterId() &&
             child->kind() == DisplayKind::Graphic) {
-            const Character* c = m_library->character(*place.characterId);
+            const Character* c = m_library->placeable(*place.characterId);
             auto replacement = instantiate(c, state, m_library);
             if (replacement && replacement->kind() == DisplayKind::Graphic) {
                 auto old = m_children[place.depth];
@@ -197,7 +198,7 @@ void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, i
     }
     if (!place.characterId)
         return;
-    const Character* c = m_library->character(*place.characterId);
+    const Character* c = m_library->placeable(*place.characterId);
     auto obj = instantiate(c, state, m_library);
     if (!obj)
         return;
@@ -229,6 +230,7 @@ void MovieClip::gotoFrame(PlayerState& state, int frame)
     frame = std::clamp(frame, 1, total);
     if (frame == m_currentFrame)
         return;
+    reachFrame(frame);
     if (frame < m_currentFrame)
         rebuildTo(state, frame);
     else
@@ -358,6 +360,13 @@ void MovieClip::advanceTo(PlayerState& state, int frame)
             placeObject(state, n.place, n.frame);
         }
     }
+}
+
+void MovieClip::reachFrame(int frame)
+{
+    // The main timeline of a movie (not a sprite, not an empty clip) makes its definitions usable.
+    if (!character() && m_timeline)
+        m_library->reachFrame(frame);
 }
 
 DisplayObject* MovieClip::childAt(int depth) const

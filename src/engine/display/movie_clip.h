@@ -82,6 +82,7 @@ private:
     void runTags(PlayerState& state, const Frame& tags, int frame, bool queueActions);
     void placeObject(PlayerState& state, const swf::PlaceObject& place, int frame);
     void rebuildTo(PlayerState& state, int frame);
+    void reachFrame(int frame);
     void advanceTo(PlayerState& state, int frame);
 
     std::shared_ptr<const MovieLibrary> m_library;
