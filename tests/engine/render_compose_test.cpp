@@ -101,6 +101,26 @@ TEST(RenderMask, NestedMasksIntersect)
     EXPECT_EQ(img.pixel(25, 5), qRgb(255, 255, 255));
 }
 
+// A mask is the area its fills cover: a stroke around the mask shape, half of it outside
+// the fill, widens nothing, at every quality.
+TEST(RenderMask, OutlinesOfTheMaskShapeAreLeftOut)
+{
+    for (auto quality : {render::Quality::Low, render::Quality::High}) {
+        QImage img = test::renderImage(30, 30, quality, [&](render::QtRenderer& r) {
+            ShapeMaker m;
+            m.rect(10, 10, 10, 10, 0, m.solid(RED), m.line(160, RED)); // 8 px wide
+            r.pushMask();
+            r.drawDynamicShape(m.shape, nullptr, {});
+            r.activateMask();
+            r.drawDynamicShape(square(0, 0, 30, 30, GREY), nullptr, {});
+            r.popMask();
+        });
+        EXPECT_EQ(img.pixel(15, 15), qRgb(128, 128, 128));
+        for (auto [x, y] : {std::pair{8, 15}, {21, 15}, {15, 7}, {15, 22}, {7, 7}})
+            EXPECT_EQ(img.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y << " quality " << int(quality);
+    }
+}
+
 TEST(RenderMask, UnbalancedCallsDoNotCrash)
 {
     QImage img = test::renderImage(10, 10, render::Quality::Low, [&](render::QtRenderer& r) {

@@ -176,6 +176,9 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
             p.fillPath(fp.path, brush);
         }
+        // A mask is the area of its shapes' fills; their outlines add nothing to it.
+        if (mask)
+            continue;
         for (const auto& sp : group.strokes) {
             if (sp.style >= table.lines.size())
                 continue;
