@@ -371,6 +371,9 @@ Value setMask(Activation&, Object* self, std::vector<Value>& args)
     if (auto* m = stage(arg(args, 0).object()); m && m->display()) {
         d->scriptMask = m->display()->weak_from_this();
         m->display()->isScriptMask = true;
+        // A timeline mask given a mask of its own stops masking the depths above it and
+        // is drawn as an ordinary clip.
+        d->clipDepth = 0;
     } else {
         if (auto old = d->scriptMask.lock()) old->isScriptMask = false;
         d->scriptMask.reset();
