@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace zv::avm1::test {
@@ -153,6 +154,60 @@ TEST(Avm1ObjectModel, local_function_called_plainly_is_not_run_on_the_timeline)
     a.push("r").op(A::GetVariable).op(A::TypeOf).op(A::Trace);
     a.push("r").op(A::GetVariable).push("marker").op(A::GetMember).op(A::TypeOf).op(A::Trace);
     EXPECT_EQ(run(a, 6), "object\nundefined");
+}
+
+} // namespace
+} // namespace zv::avm1::test
+
+namespace zv::avm1::test {
+namespace {
+
+// Pushes ASnative(table, index) with the two numbers given as any values.
+Asm& asNative(Asm& a, const std::function<void(Asm&)>& table, const std::function<void(Asm&)>& index)
+{
+    index(a);
+    table(a);
+    a.push(2.0).push("ASnative").op(Action::CallFunction);
+    return a;
+}
+
+TEST(Avm1ObjectModel, asnative_hands_out_numbered_natives)
+{
+    using A = Action;
+    auto n = [](double v) { return [v](Asm& a) { a.push(v); }; };
+    auto s = [](const char* v) { return [v](Asm& a) { a.push(v); }; };
+    Asm a;
+    // Called plainly with one argument each.
+    struct Call {
+        double table, index;
+        const char* argument;
+    };
+    for (const Call& c : {Call{100, 0, " "}, Call{100, 1, "%41"}, Call{100, 2, "12px"}, Call{200, 0, "-3"},
+                          Call{200, 9, "16"}, Call{200, 18, "x"}, Call{4294967296.0 + 100, 0, "&"}}) {
+        a.push(c.argument).push(1.0);
+        asNative(a, n(c.table), n(c.index));
+        a.pushUndefined().op(A::CallMethod).op(A::Trace);
+    }
+    // Numbers given as strings count; a third argument, a missing one or an unknown pair give nothing.
+    asNative(a, s("100"), s("0")).op(A::TypeOf).op(A::Trace);
+    a.push(0.0).push(0.0).push(100.0).push(3.0).push("ASnative").op(A::CallFunction).op(A::TypeOf).op(A::Trace);
+    a.push(100.0).push(1.0).push("ASnative").op(A::CallFunction).op(A::TypeOf).op(A::Trace);
+    asNative(a, n(100), n(65540)).op(A::TypeOf).op(A::Trace);
+    // A fresh function every time, with Function's links and no prototype.
+    asNative(a, n(200), n(0));
+    asNative(a, n(200), n(0)).op(A::StrictEquals).op(A::Trace);
+    a.push("f");
+    asNative(a, n(101), n(5)).op(A::SetVariable);
+    a.push("f").op(A::GetVariable).push("prototype").op(A::GetMember).op(A::TypeOf).op(A::Trace);
+    a.push("f").op(A::GetVariable).push("__proto__").op(A::GetMember).push("Function").op(A::GetVariable)
+        .push("prototype").op(A::GetMember).op(A::StrictEquals).op(A::Trace);
+    // hasOwnProperty borrowed onto an object.
+    a.push("o").push("k").push(1.0).push(1.0).op(A::InitObject).op(A::SetVariable);
+    a.push("o").op(A::GetVariable).push("owns").push("f").op(A::GetVariable).op(A::SetMember);
+    a.push("k").push(1.0).push("o").op(A::GetVariable).push("owns").op(A::CallMethod).op(A::Trace);
+    a.push("z").push(1.0).push("o").op(A::GetVariable).push("owns").op(A::CallMethod).op(A::Trace);
+    EXPECT_EQ(run(a, 6), "%20\nA\n12\n3\n4\ntrue\n%26\nfunction\nundefined\nundefined\nundefined\nfalse\nundefined\n"
+                         "true\ntrue\nfalse");
 }
 
 } // namespace

@@ -12,6 +12,8 @@ class ScriptEngine;
 
 /// Creates _global and every built-in class on it.
 void installBuiltins(Vm& vm);
+/// ASnative: numbered access to the natives installed before it.
+void installAsNative(Vm& vm);
 
 void installObjectClass(Vm& vm);
 void installFunctionClass(Vm& vm);

@@ -344,6 +344,7 @@ void installBuiltins(Vm& vm)
     installSurfaceClasses(vm);
     installBitmapDataClass(vm);
     installNetClasses(vm);
+    installAsNative(vm);
 }
 
 } // namespace zv::avm1
