@@ -124,3 +124,50 @@ TEST(RenderGradient, FocalPointMovesTheCentre)
     EXPECT_TRUE(test::near(img.pixel(87, 50), qRgb(255, 0, 0), 40));
     EXPECT_GT(qBlue(img.pixel(50, 50)), 60);
 }
+
+namespace {
+
+// The colour Qt's stops give at position t (stops sorted, linear between neighbours).
+QColor colourAt(const QGradientStops& stops, double t)
+{
+    if (t <= stops.front().first)
+        return stops.front().second;
+    for (int i = 1; i < stops.size(); ++i) {
+        if (t <= stops[i].first) {
+            const auto& [p0, c0] = stops[i - 1];
+            const auto& [p1, c1] = stops[i];
+            const double f = p1 > p0 ? (t - p0) / (p1 - p0) : 1.0;
+            auto mix = [f](int a, int b) { return int(std::lround(a + (b - a) * f)); };
+            return QColor(mix(c0.red(), c1.red()), mix(c0.green(), c1.green()), mix(c0.blue(), c1.blue()),
+                          mix(c0.alpha(), c1.alpha()));
+        }
+    }
+    return stops.back().second;
+}
+
+} // namespace
+
+// Stops that share a ratio each take one ramp entry of their own, in order, as hard-edged
+// bands; only the last stop continues into the next segment.
+TEST(RenderGradient, EqualRatiosTakeOneEntryEach)
+{
+    const swf::Rgba green{0, 255, 0, 255}, black{0, 0, 0, 255}, white{255, 255, 255, 255};
+    swf::Gradient g;
+    g.stops = {{0, RED}, {100, green}, {100, BLUE}, {100, black}, {255, white}};
+    for (auto mode : {swf::InterpolationMode::Rgb, swf::InterpolationMode::LinearRgb}) {
+        g.interpolation = mode;
+        const QGradientStops stops = render::gradientStops(g, {});
+        struct Case {
+            double entry;
+            QColor expect;
+        };
+        const Case cases[] = {{99.9, QColor(0, 255, 0)},   {100.5, QColor(0, 255, 0)}, {101.05, QColor(0, 0, 255)},
+                              {101.95, QColor(0, 0, 255)}, {102.01, QColor(0, 0, 0)},   {255.0, QColor(255, 255, 255)}};
+        for (const auto& c : cases) {
+            const QColor got = colourAt(stops, c.entry / 255.0);
+            EXPECT_TRUE(std::abs(got.red() - c.expect.red()) <= 3 && std::abs(got.green() - c.expect.green()) <= 3 &&
+                        std::abs(got.blue() - c.expect.blue()) <= 3)
+                << "entry " << c.entry << " mode " << int(mode) << ": " << got.name().toStdString();
+        }
+    }
+}

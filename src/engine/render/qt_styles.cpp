@@ -62,19 +62,25 @@ QColor transformedColor(swf::Rgba c, const swf::ColorTransform& cx)
 QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& cx)
 {
     QGradientStops stops;
-    double last = -1;
+    // Flash builds a ramp of 256 entries and gives every stop an entry of its own: a stop whose
+    // ratio does not pass the previous one takes the next entry, so equal ratios show as bands
+    // one entry wide with hard edges. Stops pushed past the last entry are dropped.
     std::vector<std::pair<double, swf::Rgba>> raw;
+    int prev = -1;
     for (const auto& s : g.stops) {
-        double pos = s.ratio / 255.0;
-        // Qt merges stops at one position; Flash draws a hard edge there. Past the end
-        // Flash keeps the first of several stops at 255, so later ones are dropped.
-        if (pos <= last) {
-            pos = last + 1e-6;
-            if (pos > 1.0)
+        const swf::Rgba c = cx.isIdentity() ? s.color : cx.apply(s.color);
+        int entry = s.ratio;
+        if (entry <= prev) {
+            entry = prev + 1;
+            if (entry > 255)
                 continue;
+            // The previous colour holds up to this entry, which starts the band.
+            raw.emplace_back(entry / 255.0, raw.back().second);
+            raw.emplace_back(entry / 255.0 + 1e-6, c);
+        } else {
+            raw.emplace_back(entry / 255.0, c);
         }
-        last = pos;
-        raw.emplace_back(pos, cx.isIdentity() ? s.color : cx.apply(s.color));
+        prev = entry;
     }
     auto qcolor = [](swf::Rgba c) { return QColor(c.r, c.g, c.b, c.a); };
     if (g.interpolation != swf::InterpolationMode::LinearRgb || raw.size() < 2) {
