@@ -46,11 +46,16 @@ Value gotoCommon(Activation& act, Object* self, std::vector<Value>& args, bool p
         }
         if (frame < 1) return Value();
         e.gotoFrame(self, frame - 1, play);
+    } else if (f.object()) {
+        // Anything else names a label or a frame through its string form.
+        std::vector<Value> asString{Value(toString(act, f))};
+        return gotoCommon(act, self, asString, play);
     } else {
-        // Frame numbers wrap to unsigned 32 bits (so negative ones are huge); 0 is ignored.
-        uint32_t n = toUint32(toNumber(act, f));
-        if (n == 0) return Value();
-        e.gotoFrame(self, int(std::min<uint32_t>(n, 0x7FFFFFFF)) - 1, play);
+        // The frame number is a 32-bit integer and the zero-based frame is that minus one,
+        // wrapping: 0 and negative frames are ignored, except the lowest, which wraps to the end.
+        int32_t zeroBased = int32_t(uint32_t(toInt32(toNumber(act, f))) - 1u);
+        if (zeroBased < 0) return Value();
+        e.gotoFrame(self, zeroBased, play);
     }
     return Value();
 }
@@ -127,6 +132,7 @@ Value swapDepths(Activation& act, Object* self, std::vector<Value>& args)
         if (!od || od->parent() != d->parent()) return Value();
         other = od->depth;
     } else {
+        if (args[0].isUndefined()) return Value();
         double n = toNumber(act, args[0]);
         int32_t depth = std::clamp<int32_t>(toInt32(n), -16384, 2130690044);
         other = toEngineDepth(depth);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -346,7 +347,7 @@ void ScriptEngine::gotoFrame(Object* clip, int frame0, bool play)
 {
     auto* c = asClip(clip);
     if (!c) return;
-    if (frame0 < 0) frame0 = 0;
+    frame0 = std::clamp(frame0, 0, std::numeric_limits<int>::max() - 1);
     c->gotoFrame(state(), frame0 + 1);
     if (play) c->play();
     else c->stop();
@@ -451,7 +452,7 @@ void ScriptEngine::cloneSprite(Activation& act, Object* source, const std::strin
 Object* ScriptEngine::duplicate(Activation& act, Object* source, const std::string& name, int depth, Object* init)
 {
     DisplayObject* d = asDisplay(source);
-    if (!d || !d->parentClip()) return nullptr;
+    if (!d || !d->parentClip() || depth < -16384 || depth > 2130690044) return nullptr;
     MovieClip* parent = d->parentClip();
     auto copy = engine::instantiate(d->character(), state(), parent->sharedLibrary());
     if (!copy) {
@@ -484,8 +485,8 @@ void ScriptEngine::removeSprite(Object* clip)
 {
     DisplayObject* d = asDisplay(clip);
     if (!d || !d->parentClip()) return;
-    // Only objects at script depths (0 and up) can be removed by scripts.
-    if (d->depth < engine::SCRIPT_DEPTH_OFFSET || d->depth > engine::SCRIPT_DEPTH_OFFSET + 2130690044) return;
+    // Only objects at script depths can be removed by scripts: 0 up to below the top few.
+    if (d->depth < engine::SCRIPT_DEPTH_OFFSET || d->depth >= engine::SCRIPT_DEPTH_OFFSET + 2130690032) return;
     d->parentClip()->removeChild(d->depth, state());
 }
 

@@ -282,7 +282,7 @@ void MovieClip::rebuildTo(PlayerState& state, int frame)
     }
     std::vector<int> depths;
     for (auto& [d, c] : m_children)
-        if (d < SCRIPT_DEPTH_OFFSET && !c->placedByScript && !c->unloading)
+        if (d >= 0 && d < SCRIPT_DEPTH_OFFSET && !c->unloading)
             depths.push_back(d);
     for (int d : depths) {
         // Unload handlers run while we remove; they may have removed more.

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+// Scripts working on the display list of a running movie: depths, duplicates, gotos.
+#include "assembler.h"
+#include "player.h"
+#include "swf_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace zv::avm1::test {
+namespace {
+
+using A = Action;
+
+class TraceLog : public engine::PlayerListener {
+public:
+    void onTrace(const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
+// obj.method() with the result left on the stack.
+Asm& callMethod(Asm& a, const std::string& object, const std::string& method)
+{
+    return a.push(0.0).push(object).op(A::GetVariable).push(method).op(A::CallMethod);
+}
+
+// trace(eval(path)[property])
+Asm& traceMember(Asm& a, const std::string& path, const std::string& property)
+{
+    return a.push(path).op(A::GetVariable).push(property).op(A::GetMember).op(A::Trace);
+}
+
+// A movie whose root holds sprite 2 (three empty frames) at depth 1 as "clip", then runs `frames`.
+std::vector<std::string> play(zv::test::SwfBuilder& movie, int frames = 1)
+{
+    TraceLog log;
+    engine::Player player(&log);
+    std::string error;
+    EXPECT_TRUE(player.load(movie.build(), "test.swf", &error)) << error;
+    for (int i = 1; i < frames; ++i)
+        player.runFrame();
+    return log.lines;
+}
+
+zv::test::SwfBuilder movieWithClip(int version = 8)
+{
+    zv::test::SwfBuilder inner;
+    inner.doAction(zv::test::actionStop()).showFrame().showFrame().showFrame();
+    zv::test::SwfBuilder movie(version);
+    movie.sprite(2, 3, inner).place(1, 2, 0, 0, "clip");
+    return movie;
+}
+
+} // namespace
+
+TEST(Avm1DisplayList, scriptDepthLimits)
+{
+    Asm a;
+    // duplicateMovieClip accepts depths up to 2130690044, CloneSprite too (plus 16384).
+    a.push(2130690044.0).push("top").push(2.0).push("clip").op(A::GetVariable).push("duplicateMovieClip")
+        .op(A::CallMethod).op(A::Pop);
+    a.push(2130690045.0).push("over").push(2.0).push("clip").op(A::GetVariable).push("duplicateMovieClip")
+        .op(A::CallMethod).op(A::Pop);
+    a.push("clip").push("cloneOver").push(2130690045.0 + 16384).op(A::CloneSprite);
+    a.push("top").op(A::GetVariable).op(A::Trace);
+    a.push("over").op(A::GetVariable).op(A::Trace);
+    a.push("cloneOver").op(A::GetVariable).op(A::Trace);
+    // Scripts remove clips from depth 0 up to 2130690031 only.
+    for (double depth : {-1.0, 0.0, 2130690031.0, 2130690032.0}) {
+        std::string name = "d" + std::to_string(int64_t(depth));
+        a.push(depth).push(name).push(2.0).push("createEmptyMovieClip").op(A::CallFunction).op(A::Pop);
+        a.push(0.0).push(name).op(A::GetVariable).push("removeMovieClip").op(A::CallMethod).op(A::Pop);
+        a.push(name).op(A::GetVariable).op(A::Trace);
+    }
+    // swapDepths(undefined) leaves the clip where it is; NaN means depth 0.
+    a.push(-16384.0).push(1.0).push("clip").op(A::GetVariable).push("swapDepths").op(A::CallMethod).op(A::Pop);
+    a.pushUndefined().push(1.0).push("clip").op(A::GetVariable).push("swapDepths").op(A::CallMethod).op(A::Pop);
+    callMethod(a, "clip", "getDepth").op(A::Trace);
+    a.push(0.0).push(0.0).op(A::Divide).push(1.0).push("clip").op(A::GetVariable).push("swapDepths")
+        .op(A::CallMethod).op(A::Pop);
+    callMethod(a, "clip", "getDepth").op(A::Trace);
+    auto movie = movieWithClip();
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"_level0.top", "undefined", "undefined", "_level0.d-1",
+                                                     "undefined", "undefined", "_level0.d2130690032", "-16384",
+                                                     "0"}));
+}
+
+TEST(Avm1DisplayList, gotoFrameNumbersWrapAsThirtyTwoBitIntegers)
+{
+    // Each case starts on frame 2 of the three-frame clip.
+    const std::vector<std::pair<double, std::string>> cases = {
+        {1, "1"},           {3, "3"},           {999, "3"},         {0, "2"},
+        {-99, "2"},         {-2147483647, "2"}, {-2147483648.0, "3"}, {2147483648.0, "3"},
+        {4294967297.0, "1"}, {0.0 / 0.0, "2"},
+    };
+    Asm a;
+    for (const auto& [frame, expected] : cases) {
+        a.push(2.0).push(1.0).push("clip").op(A::GetVariable).push("gotoAndStop").op(A::CallMethod).op(A::Pop);
+        a.push(frame).push(1.0).push("clip").op(A::GetVariable).push("gotoAndStop").op(A::CallMethod).op(A::Pop);
+        traceMember(a, "clip", "_currentframe");
+    }
+    auto movie = movieWithClip();
+    movie.doAction(a.finish()).showFrame();
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+        expected.push_back(c.second);
+    EXPECT_EQ(play(movie), expected);
+}
+
+TEST(Avm1DisplayList, goingBackRemovesScriptClipsBelowDepthZeroOnly)
+{
+    Asm first;
+    first.push("low").op(A::GetVariable).op(A::Trace).push("high").op(A::GetVariable).op(A::Trace);
+    first.push(-5.0).push("low").push(2.0).push("createEmptyMovieClip").op(A::CallFunction).op(A::Pop);
+    first.push(5.0).push("high").push(2.0).push("createEmptyMovieClip").op(A::CallFunction).op(A::Pop);
+    zv::test::SwfBuilder movie(8);
+    movie.doAction(first.finish()).showFrame().showFrame();
+    // The loop back to frame 1 drops "low" before the frame's script looks again.
+    EXPECT_EQ(play(movie, 3), (std::vector<std::string>{"undefined", "undefined", "undefined", "_level0.high"}));
+}
+
+} // namespace zv::avm1::test
