@@ -109,7 +109,7 @@ TEST(RenderFilters, GlowTakesItsColourAndStrength)
         {{255, 0, 0, 255}, 1, qRgba(63, 0, 0, 63)},
         {{255, 0, 0, 255}, 2, qRgba(126, 0, 0, 126)},
         {{255, 0, 0, 255}, 8, qRgba(255, 0, 0, 255)}, // strength saturates at opaque
-        {{0, 0, 255, 128}, 1, qRgba(0, 0, 31, 31)},    // the colour's own alpha scales the glow
+        {{0, 0, 255, 128}, 1, qRgba(0, 0, 32, 32)},    // the colour's own alpha scales the glow, rounded
     };
     for (const Case& c : cases) {
         QImage img = column(21, 9, 10, qRgba(0, 0, 0, 255));
@@ -137,4 +137,31 @@ TEST(RenderFilters, ShadowMovesByWholePixelsAndScalesWithTheStage)
     EXPECT_EQ(raw(img, 3, 8), qRgba(0, 0, 0, 31));
     EXPECT_EQ(raw(img, 4, 6), 0u);
     EXPECT_EQ(raw(img, 4, 10), 0u);
+}
+
+TEST(RenderFilters, InnerGlowGrowsInwardsAndBlendsRounded)
+{
+    struct Case {
+        bool knockout;
+        QRgb edge; // the first pixel inside the object
+    };
+    // A 2-pixel blur of the object's edge leaves 191.25 of 255 at its first pixel: the glow there
+    // is 64, and red at 64 over grey 204 is 64 + 152.8 in red and 152.8 in green and blue.
+    const Case cases[] = {
+        {false, qRgba(217, 153, 153, 255)},
+        {true, qRgba(64, 0, 0, 64)}, // the glow alone
+    };
+    for (const Case& c : cases) {
+        QImage img = transparent(20, 9);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 5; x < 15; ++x)
+                setRaw(img, x, y, qRgba(204, 204, 204, 255));
+        swf::Filter f = glow({255, 0, 0, 255}, 2);
+        f.inner = true;
+        f.knockout = c.knockout;
+        render::applyFilters(img, std::vector<swf::Filter>{f}, 1, img.rect());
+        EXPECT_EQ(raw(img, 5, 4), c.edge) << "knockout " << c.knockout;
+        EXPECT_EQ(raw(img, 4, 4), 0u) << "nothing outside";
+        EXPECT_EQ(qRed(raw(img, 7, 4)), c.knockout ? 0 : 204) << "nor deep inside";
+    }
 }

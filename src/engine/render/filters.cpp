@@ -162,18 +162,24 @@ int strength256(double strength)
     return std::isfinite(strength) ? int(std::lround(std::clamp(strength, 0.0, 255.0) * 256)) : 0;
 }
 
+// x * y / 255, rounded: how colours are scaled by alphas when effects are tinted and composited.
+uint32_t mul255(uint32_t x, uint32_t y)
+{
+    return (x * y + 127) / 255;
+}
+
 // `color` at coverage `a` (0..255), premultiplied.
 uint32_t tinted(swf::Rgba color, int a)
 {
-    const uint32_t ea = uint32_t(a * color.a / 255);
-    return (ea << 24) | ((color.r * ea / 255) << 16) | ((color.g * ea / 255) << 8) | (color.b * ea / 255);
+    const uint32_t ea = mul255(uint32_t(a), color.a);
+    return (ea << 24) | (mul255(color.r, ea) << 16) | (mul255(color.g, ea) << 8) | mul255(color.b, ea);
 }
 
 uint32_t scaled(uint32_t p, uint32_t k)
 {
     uint32_t out = 0;
     for (int sh : {24, 16, 8, 0})
-        out |= (((p >> sh) & 255) * k / 255) << sh;
+        out |= mul255((p >> sh) & 255, k) << sh;
     return out;
 }
 
@@ -183,7 +189,7 @@ uint32_t over(uint32_t a, uint32_t b)
     const uint32_t inv = 255 - (a >> 24);
     uint32_t out = 0;
     for (int sh : {24, 16, 8, 0})
-        out |= std::min<uint32_t>(255, ((a >> sh) & 255) + ((b >> sh) & 255) * inv / 255) << sh;
+        out |= std::min<uint32_t>(255, ((a >> sh) & 255) + mul255((b >> sh) & 255, inv)) << sh;
     return out;
 }
 
@@ -231,23 +237,20 @@ QRect shadowOrGlow(QImage& img, const swf::Filter& f, double scale, QRect area)
     if (r.w <= 0 || r.h <= 0)
         return {};
     const Plane a = alphaPlane(img, r);
-    Plane s;
-    if (f.inner) {
-        Plane inv(a.size());
-        for (size_t i = 0; i < a.size(); ++i)
-            inv[i] = uint8_t(255 - a[i]);
-        s = shifted(inv, r.w, r.h, d, 255);
-    } else {
-        s = shifted(a, r.w, r.h, d, 0);
-    }
+    Plane s = shifted(a, r.w, r.h, d, 0);
     blurPlane(s, r.w, r.h, bx, by, f.passes);
+    // An inner effect grows from the edges inwards: it is where the blurred object is not.
+    // Inverting after the blur rounds the truncated blur up.
+    if (f.inner)
+        for (uint8_t& v : s)
+            v = uint8_t(255 - v);
     const swf::Rgba color = f.colors.empty() ? swf::Rgba{0, 0, 0, 255} : f.colors.front();
     const int k = strength256(f.strength);
     std::vector<uint32_t> effect(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         int v = strengthened(s[i], k);
         if (f.inner)
-            v = v * a[i] / 255;
+            v = int(mul255(uint32_t(v), a[i]));
         effect[i] = tinted(color, v);
     }
     Compose how = f.inner ? (f.knockout ? Compose::EffectOnly : Compose::Atop)
