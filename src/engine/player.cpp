@@ -131,6 +131,8 @@ void Player::advance(double ms)
         s.sound.mixUntil(s.timeMs);
         runFrame();
     }
+    // The sound runs on to the present, so a device is fed evenly rather than a frame at a time.
+    s.sound.mixUntil(s.timeMs + s.pendingMs);
 }
 
 void Player::runFrame()
@@ -168,6 +170,11 @@ void Player::takeAudio(std::vector<int16_t>& out)
 void Player::stopSounds()
 {
     m_state->sound.stopAll();
+}
+
+bool Player::streamSoundPlaying() const
+{
+    return m_state->sound.streaming();
 }
 
 void Player::play()

@@ -102,6 +102,8 @@ public:
     void takeAudio(std::vector<int16_t>& out);
     /// Stops every sound, as the StopSounds action does (the host's Stop and Rewind).
     void stopSounds();
+    /// Whether a timeline's stream sound is playing: its frames then keep pace with the sound.
+    bool streamSoundPlaying() const;
 
     void play();
     void stop();

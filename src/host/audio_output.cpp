@@ -52,6 +52,10 @@ size_t SoundQueue::pull(int16_t* out, size_t count)
     m_read = (m_read + n) % cap;
     m_size -= n;
     std::fill(out + n, out + count, int16_t(0));
+    m_pulled += count;
+    if (n < count && m_flowing)
+        ++m_underruns;
+    m_flowing = n == count;
     return n;
 }
 
@@ -60,12 +64,36 @@ void SoundQueue::clear()
     std::lock_guard guard(m_lock);
     m_read = 0;
     m_size = 0;
+    m_flowing = false;
 }
 
 size_t SoundQueue::queuedSamples() const
 {
     std::lock_guard guard(m_lock);
     return m_size;
+}
+
+uint64_t SoundQueue::pulledSamples() const
+{
+    std::lock_guard guard(m_lock);
+    return m_pulled;
+}
+
+int SoundQueue::underruns() const
+{
+    std::lock_guard guard(m_lock);
+    return m_underruns;
+}
+
+double pacedElapsed(double elapsedMs, double queuedMs, double targetMs, double capacityMs)
+{
+    if (!(elapsedMs > 0) || !(capacityMs > queuedMs))
+        return 0;
+    // A tenth of the error a tick: steady enough to be unseen, quick enough to follow a device
+    // a few percent off. Behind the sound the frames hurry by a quarter at most; ahead of it
+    // (a device that starts late or stalls) they wait for it.
+    const double nudge = std::clamp((targetMs - queuedMs) / 10, -elapsedMs, elapsedMs / 4);
+    return std::min(elapsedMs + nudge, capacityMs - queuedMs);
 }
 
 /// What the sink pulls from: the queue, and silence when it runs dry (the device keeps going).
@@ -137,6 +165,26 @@ void AudioOutput::write(const std::vector<int16_t>& samples)
 void AudioOutput::clear()
 {
     m_queue.clear();
+}
+
+double AudioOutput::queuedMs() const
+{
+    return double(m_queue.queuedSamples() / 2) * 1000.0 / RATE;
+}
+
+double AudioOutput::capacityMs() const
+{
+    return double(QUEUE_FRAMES) * 1000.0 / RATE;
+}
+
+double AudioOutput::pulledMs() const
+{
+    return double(m_queue.pulledSamples() / 2) * 1000.0 / RATE;
+}
+
+double AudioOutput::playedMs() const
+{
+    return m_sink ? double(m_sink->processedUSecs()) / 1000.0 : 0.0;
 }
 
 } // namespace zv::host

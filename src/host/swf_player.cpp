@@ -32,6 +32,8 @@ constexpr qint64 MAX_MOVIE_BYTES = 512ll * 1024 * 1024;
 constexpr double MIN_FRAME_MS = 1000.0 / 120.0;
 // Past this much lag the clock is not caught up: frames are dropped, not run in a burst.
 constexpr double MAX_CATCH_UP_MS = 250.0;
+// Sound kept waiting for the device while a stream plays: enough to ride out a slow frame.
+constexpr double SOUND_LEAD_MS = 80.0;
 
 QString boolText(bool value)
 {
@@ -272,6 +274,9 @@ void SwfPlayer::onTick()
     m_clock.restart();
     // A long pause (the machine slept, a modal box was open) doesn't replay every missed frame.
     elapsed = std::min(elapsed, MAX_CATCH_UP_MS);
+    // While a timeline's stream sound plays, its frames keep pace with the sound device.
+    if (m_audio && m_audio->isActive() && m_engine->streamSoundPlaying())
+        elapsed = pacedElapsed(elapsed, m_audio->queuedMs(), SOUND_LEAD_MS, m_audio->capacityMs());
     advance(elapsed);
 }
 
@@ -279,9 +284,7 @@ void SwfPlayer::advance(double ms)
 {
     if (!m_engine)
         return;
-    const int before = m_engine->currentFrame();
     m_engine->advance(ms);
-    Q_UNUSED(before);
     if (m_audio && m_audio->isActive()) {
         m_soundBuffer.clear();
         m_engine->takeAudio(m_soundBuffer);

@@ -76,6 +76,8 @@ public:
 
     /// The engine playing the current movie (null when none is loaded).
     engine::Player* engine() const { return m_engine.get(); }
+    /// The sound device (null until a movie opened it, or without a display).
+    const AudioOutput* audioOutput() const { return m_audio; }
     /// Why the last movie could not be loaded (empty when it loaded).
     const QString& loadError() const { return m_loadError; }
     /// True while a web address is being downloaded.

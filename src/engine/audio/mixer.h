@@ -113,6 +113,8 @@ public:
     size_t streamQueuedFrames(OwnerKey clip) const;
     /// Frames of a clip's stream mixed since it started.
     uint64_t streamPlayedFrames(OwnerKey clip) const;
+    /// Whether any clip's stream has sound queued (a timeline with stream sound is playing).
+    bool anyStreamQueued() const;
 
     // --- output ---
     /// Mixes `out.size() / 2` frames of interleaved stereo into `out`, clipped to 16 bits.

@@ -44,6 +44,15 @@ uint64_t Mixer::streamPlayedFrames(OwnerKey clip) const
     return it == m_streams.end() ? 0 : it->second->played;
 }
 
+bool Mixer::anyStreamQueued() const
+{
+    for (const auto& [owner, stream] : m_streams) {
+        if (stream->queuedFrames() > 0)
+            return true;
+    }
+    return false;
+}
+
 void Mixer::pushStreamBlock(OwnerKey clip, std::span<const uint8_t> body)
 {
     auto it = m_streams.find(clip);

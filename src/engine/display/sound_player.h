@@ -59,6 +59,8 @@ public:
     void objectRemoved(DisplayObject& object);
     /// StopSounds, stopAllSounds(), the host's Stop and Rewind.
     void stopAll();
+    /// Whether a stream sound has sound queued.
+    bool streaming() const { return m_mixer->anyStreamQueued(); }
 
     // --- scripts (the Sound object) ---
     /// Volume and channel mix as scripts set them, in percent.
