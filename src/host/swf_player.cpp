@@ -34,6 +34,8 @@ constexpr double MIN_FRAME_MS = 1000.0 / 120.0;
 constexpr double MAX_CATCH_UP_MS = 250.0;
 // Sound kept waiting for the device while a stream plays: enough to ride out a slow frame.
 constexpr double SOUND_LEAD_MS = 80.0;
+// The longest wait between two ticks of the clock.
+constexpr double TICK_MS = 20.0;
 
 QString boolText(bool value)
 {
@@ -260,7 +262,9 @@ bool SwfPlayer::loadBytes(const QByteArray& bytes, const QString& url)
         m_engine->stop();
     const double rate = m_engine->info().frameRate;
     const double interval = rate > 0 ? std::max(1000.0 / rate, MIN_FRAME_MS) : 1000.0 / 12.0;
-    m_timer->start(std::max(1, int(interval / 2)));
+    // Ticks come often enough to feed the sound device evenly even in a slow movie; the
+    // picture is drawn only when a frame ran.
+    m_timer->start(std::max(1, int(std::min(interval / 2, TICK_MS))));
     m_clock.start();
     update();
     return true;
@@ -284,13 +288,15 @@ void SwfPlayer::advance(double ms)
 {
     if (!m_engine)
         return;
+    const double before = m_engine->timeMs();
     m_engine->advance(ms);
     if (m_audio && m_audio->isActive()) {
         m_soundBuffer.clear();
         m_engine->takeAudio(m_soundBuffer);
         m_audio->write(m_soundBuffer);
     }
-    update();
+    if (m_engine->timeMs() != before)
+        update();
 }
 
 void SwfPlayer::setPlaying(bool playing)
