@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 using namespace zv;
 
 namespace {
@@ -26,8 +31,9 @@ private:
 };
 
 // DefineButton2 id 2: shape 1 in the up and hit states, shape 3 over, shape 4 down; actions
-// 0x11 on press (OverUpToOverDown), 0x22 on release (OverDownToOverUp), 0x33 on roll out.
-std::vector<uint8_t> buttonTag()
+// 0x11 on press (OverUpToOverDown), 0x22 on release (OverDownToOverUp), 0x33 on roll out,
+// unless `release` gives the release action's bytes.
+std::vector<uint8_t> buttonTag(const std::vector<uint8_t>& release = {})
 {
     test::BitWriter b;
     b.u16(2);
@@ -50,16 +56,17 @@ std::vector<uint8_t> buttonTag()
     b.u8(0);
     size_t actionsAt = b.data.size();
     b.data[offsetPos] = uint8_t(actionsAt - offsetPos);
-    auto cond = [&](uint16_t c, uint8_t action, bool last) {
-        b.u16(last ? 0 : 6);
+    auto cond = [&](uint16_t c, std::vector<uint8_t> actions, bool last) {
+        b.u16(last ? 0 : uint16_t(actions.size() + 5));
         b.u8(uint8_t(c >> 8));
         b.u8(uint8_t(c));
-        b.u8(action);
+        for (uint8_t a : actions)
+            b.u8(a);
         b.u8(0);
     };
-    cond(0x0400, 0x11, false);
-    cond(0x0800, 0x22, false);
-    cond(0x0200, 0x33, true);
+    cond(0x0400, {0x11}, false);
+    cond(0x0800, release.empty() ? std::vector<uint8_t>{0x22} : release, false);
+    cond(0x0200, {0x33}, true);
     return b.data;
 }
 
@@ -154,4 +161,60 @@ TEST(Input, startDragFollowsThePointerInsideItsRectangle)
     EXPECT_EQ(at(), std::make_pair(150.0, 120.0));
     player.mouseMove(-200, -200);
     EXPECT_EQ(at(), std::make_pair(20.0, 20.0));
+}
+
+namespace {
+
+struct TraceLog : engine::PlayerListener {
+    std::vector<std::string> lines;
+    void onTrace(const std::string& text) override { lines.push_back(text); }
+};
+
+} // namespace
+
+// A movie loaded into a level above the root gets the pointer first where it has content;
+// elsewhere the root's buttons still answer.
+TEST(Input, buttonsOfLoadedLevelsAnswerThePointer)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zv_input_levels_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+
+    test::SwfBuilder top(8, 200, 200);
+    top.rectShape(1, 0, 0, 50, 50, {255, 0, 0})
+        .rectShape(3, 0, 0, 50, 50, {0, 255, 0})
+        .rectShape(4, 0, 0, 50, 50, {0, 0, 255})
+        .tag(34, buttonTag(test::actionTrace("level 1")))
+        .place(1, 2, 100, 100)
+        .showFrame();
+    const auto topBytes = top.build();
+    std::ofstream(dir / "top.swf", std::ios::binary).write(reinterpret_cast<const char*>(topBytes.data()),
+                                                         std::streamsize(topBytes.size()));
+
+    test::SwfBuilder main(8, 200, 200);
+    main.rectShape(1, 0, 0, 50, 50, {255, 0, 0})
+        .rectShape(3, 0, 0, 50, 50, {0, 255, 0})
+        .rectShape(4, 0, 0, 50, 50, {0, 0, 255})
+        .tag(34, buttonTag(test::actionTrace("root")))
+        .place(1, 2, 0, 0)
+        .doAction(test::actionGetUrl("top.swf", "_level1"))
+        .showFrame()
+        .showFrame();
+    TraceLog log;
+    engine::Player player(&log, {});
+    std::string error;
+    ASSERT_TRUE(player.load(main.build(), (dir / "main.swf").string(), &error)) << error;
+    for (int i = 0; i < 3; ++i)
+        player.runFrame();
+    fs::remove_all(dir);
+
+    auto click = [&](double x, double y) {
+        player.mouseMove(x, y);
+        player.mouseDown();
+        player.mouseUp();
+    };
+    click(120, 120);
+    click(20, 20);
+    click(180, 20); // nothing there
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"level 1", "root"}));
 }

@@ -138,14 +138,26 @@ void forEachObject(DisplayObject& obj, const std::function<void(DisplayObject&)>
     }
 }
 
+// The root and the movies loaded into levels, topmost level first (the order they are hit in).
+std::vector<std::shared_ptr<MovieClip>> levelsTopFirst(const PlayerState& state)
+{
+    std::vector<std::shared_ptr<MovieClip>> out;
+    for (auto it = state.levels.rbegin(); it != state.levels.rend(); ++it)
+        if (it->second)
+            out.push_back(it->second);
+    if (state.root)
+        out.push_back(state.root);
+    return out;
+}
+
 void broadcastClipEvent(PlayerState& state, ClipEventFlag event)
 {
-    if (!state.root)
-        return;
-    forEachObject(*state.root, [&](DisplayObject& o) {
-        if (o.kind() == DisplayKind::MovieClip)
-            state.queueAction(o, {}, event);
-    });
+    for (const auto& level : levelsTopFirst(state)) {
+        forEachObject(*level, [&](DisplayObject& o) {
+            if (o.kind() == DisplayKind::MovieClip)
+                state.queueAction(o, {}, event);
+        });
+    }
 }
 
 // Flash's key codes for button key presses: printable characters as themselves, a few keys
@@ -209,11 +221,16 @@ void InputRouter::updateHover(PlayerState& state)
 {
     if (!state.root)
         return;
-    // Stage pixels to the root's space in twips.
-    swf::Matrix inv = state.root->matrix.inverted();
-    double rx, ry;
-    inv.map(state.mouseX * 20, state.mouseY * 20, rx, ry);
-    auto target = findTarget(*state.root, state, rx, ry, 0);
+    // Stage pixels to each level's space in twips; a higher level covers the ones below.
+    std::shared_ptr<DisplayObject> target;
+    for (const auto& level : levelsTopFirst(state)) {
+        swf::Matrix inv = level->matrix.inverted();
+        double rx, ry;
+        inv.map(state.mouseX * 20, state.mouseY * 20, rx, ry);
+        target = findTarget(*level, state, rx, ry, 0);
+        if (target)
+            break;
+    }
 
     auto hover = m_hover.lock();
     auto pressed = m_pressed.lock();
@@ -337,8 +354,10 @@ void InputRouter::keyDown(PlayerState& state, int code, uint32_t unicode)
     state.lastKeyAscii = unicode;
     broadcastClipEvent(state, ClipEventKeyDown);
     int key = buttonKeyCode(code, unicode);
-    if (key && state.root) {
-        forEachObject(*state.root, [&](DisplayObject& o) {
+    for (const auto& level : levelsTopFirst(state)) {
+        if (!key)
+            break;
+        forEachObject(*level, [&](DisplayObject& o) {
             if (o.kind() == DisplayKind::Button) {
                 auto& button = static_cast<ButtonObject&>(o);
                 for (const auto& a : button.button().definition.actions)
