@@ -212,3 +212,58 @@ TEST(Avm1ObjectModel, asnative_hands_out_numbered_natives)
 
 } // namespace
 } // namespace zv::avm1::test
+
+namespace zv::avm1::test {
+namespace {
+
+using A = Action;
+
+TEST(Avm1ObjectModel, primitive_prototype_becomes_the_proto_of_new_objects)
+{
+    // String.prototype = 8: new String, Object("s") and boxing all take 8 as __proto__, so the
+    // object has no valueOf and equals undefined; a script class does the same.
+    Asm body;
+    Asm a;
+    a.push("String").op(A::GetVariable).push("prototype").push(8.0).op(A::SetMember);
+    a.push("s").push("hello").push(1.0).push("String").op(A::NewObject).op(A::SetVariable);
+    a.push("s").op(A::GetVariable).push("__proto__").op(A::GetMember).op(A::Trace);
+    a.push("s").op(A::GetVariable).pushUndefined().op(A::Equals2).op(A::Trace);
+    a.push("s").push("hi").push(1.0).push("Object").op(A::NewObject).op(A::SetVariable);
+    a.push("s").op(A::GetVariable).pushUndefined().op(A::Equals2).op(A::Trace);
+    a.function("C", {}, body);
+    a.push("C").op(A::GetVariable).push("prototype").push("p").op(A::SetMember);
+    a.push("c").push(0.0).push("C").op(A::NewObject).op(A::SetVariable);
+    a.push("c").op(A::GetVariable).push("__proto__").op(A::GetMember).op(A::Trace);
+    // __proto__ set to null reads back as null.
+    a.push("c").op(A::GetVariable).push("__proto__").pushNull().op(A::SetMember);
+    a.push("c").op(A::GetVariable).push("__proto__").op(A::GetMember).op(A::TypeOf).op(A::Trace);
+    EXPECT_EQ(run(a, 6), "8\ntrue\ntrue\np\nnull");
+}
+
+TEST(Avm1ObjectModel, local_connection_send_refuses_its_own_members)
+{
+    Asm a;
+    a.push("lc").push(0.0).push("LocalConnection").op(A::NewObject).op(A::SetVariable);
+    for (const char* method : {"remote", "send", "onStatus", "Send", "DOMAIn", "allowInsecureDomain"}) {
+        a.push(method).push("target").push(2.0).push("lc").op(A::GetVariable).push("send").op(A::CallMethod).op(A::Trace);
+    }
+    EXPECT_EQ(run(a, 6), "true\nfalse\nfalse\nfalse\nfalse\nfalse");
+}
+
+TEST(Avm1ObjectModel, security_allow_domain_answers_whether_it_got_a_domain)
+{
+    Asm a;
+    auto call = [&](int count) {
+        a.push(double(count)).push("System").op(A::GetVariable).push("security").op(A::GetMember)
+            .push("allowDomain").op(A::CallMethod).op(A::Trace);
+    };
+    a.pushUndefined();
+    call(1);
+    a.pushBool(false);
+    call(1);
+    call(0);
+    EXPECT_EQ(run(a, 6), "true\ntrue\nfalse");
+}
+
+} // namespace
+} // namespace zv::avm1::test

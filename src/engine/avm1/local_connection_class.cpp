@@ -33,9 +33,11 @@ Value lcSend(Activation&, Object*, std::vector<Value>& args)
     if (args.size() < 2 || !args[0].isString() || !args[1].isString()) return Value(false);
     const std::string& method = args[1].s;
     if (args[0].s.empty() || method.empty()) return Value(false);
-    // Methods of the LocalConnection itself cannot be called from outside.
-    for (const char* reserved : {"send", "connect", "close", "allowDomain", "allowInsecureDomain", "domain"})
-        if (method == reserved) return Value(false);
+    // Methods and handlers of the LocalConnection itself cannot be called from outside, in
+    // any letter case.
+    std::string lower = asciiLower(method);
+    for (const char* reserved : {"send", "connect", "close", "allowdomain", "allowinsecuredomain", "domain", "onstatus"})
+        if (lower == reserved) return Value(false);
     return Value(true);
 }
 

@@ -123,7 +123,7 @@ bool Object::getOwn(Activation& act, const std::string& name, Value& out, Object
 {
     if (isProtoName(act, name)) {
         if (!m_hasProto || protoHidden(act, m_kind)) return false;
-        out = m_proto ? Value(m_proto) : Value();
+        out = m_proto ? Value(m_proto) : m_protoValue;
         return true;
     }
     Property* p = m_props.find(name, act.caseSensitive());
@@ -174,8 +174,7 @@ Value Object::get(Activation& act, const std::string& name)
 void Object::set(Activation& act, const std::string& name, const Value& v)
 {
     if (isProtoName(act, name)) {
-        m_proto = v.object();
-        m_hasProto = true;
+        setProtoValue(v);
         return;
     }
     if (setVirtual(act, name, v)) return;

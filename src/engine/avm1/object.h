@@ -102,9 +102,11 @@ public:
     bool getOwn(Activation& act, const std::string& name, Value& out, Object* thisObj);
 
     Object* proto() const { return m_proto; }
-    void setProto(Object* p) { m_proto = p; m_hasProto = true; }
+    void setProto(Object* p) { m_proto = p; m_hasProto = true; m_protoValue = Value(); }
+    /// Sets __proto__ to any value; a primitive ends the chain but reads back as itself.
+    void setProtoValue(const Value& v) { setProto(v.object()); if (!v.isObject()) m_protoValue = v; }
     bool hasProtoSlot() const { return m_hasProto; }
-    void clearProto() { m_proto = nullptr; m_hasProto = false; }
+    void clearProto() { m_proto = nullptr; m_hasProto = false; m_protoValue = Value(); }
 
     /// Interfaces listed by ImplementsOp on a constructor.
     std::vector<Object*> interfaces;
@@ -125,6 +127,7 @@ protected:
     ObjectKind m_kind;
     PropertyMap m_props;
     Object* m_proto = nullptr;
+    Value m_protoValue;
     bool m_hasProto = true;
 };
 

@@ -43,6 +43,9 @@ Value mouseShowHide(Activation&, Object*, std::vector<Value>&) { return Value(1.
 
 Value securityAllow(Activation&, Object*, std::vector<Value>&) { return Value(); }
 
+// allowDomain answers whether it was given a domain at all, whatever the value.
+Value allowDomain(Activation&, Object*, std::vector<Value>& args) { return Value(!args.empty()); }
+
 Value showSettings(Activation&, Object*, std::vector<Value>&) { return Value(); }
 
 // The clipboard takes any text; a call without one changes nothing.
@@ -233,7 +236,7 @@ void installSystemClasses(Vm& vm)
     for (const auto& c : capsTable) caps->define(c.name, c.v);
     system->define("capabilities", Value(caps));
     Object* security = vm.newObject();
-    vm.defineMethods(security, {{"allowDomain", securityAllow, 0}, {"allowInsecureDomain", securityAllow, 0},
+    vm.defineMethods(security, {{"allowDomain", allowDomain, 0}, {"allowInsecureDomain", securityAllow, 0},
                                 {"loadPolicyFile", securityAllow, 0}});
     security->define("sandboxType", Value("localWithFile"));
     system->define("security", Value(security));

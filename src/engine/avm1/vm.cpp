@@ -111,13 +111,15 @@ Value Vm::construct(Activation& caller, const Value& ctorValue, std::vector<Valu
             // Built-ins give their objects the right prototype; plain results take the class's.
             if (protoValue.object() && o->kind() == ObjectKind::Plain && o->proto() == objectProto)
                 o->setProto(protoValue.object());
+            // A prototype replaced by a primitive becomes the object's __proto__ as it is.
+            if (!protoValue.isObject() && !protoValue.isNullish()) o->setProtoValue(protoValue);
             o->define("__constructor__", Value(f), DontEnum | Version6);
             if (caller.swfVersion < 7) o->define("constructor", Value(f), DontEnum);
         }
         return r;
     }
     Object* obj = newObject(protoValue.object() ? protoValue.object() : objectProto);
-    if (!protoValue.object()) obj->setProto(protoValue.isObject() ? protoValue.object() : nullptr);
+    if (!protoValue.object()) obj->setProtoValue(protoValue);
     obj->define("__constructor__", Value(f), DontEnum | Version6);
     if (caller.swfVersion < 7) obj->define("constructor", Value(f), DontEnum);
     call(caller, Value(f), obj, std::move(args), protoValue.object());
@@ -333,6 +335,10 @@ Object* boxPrimitive(Activation& act, ObjectKind kind, Object* proto, const Valu
     if (Property* c = proto ? proto->props().find("constructor", true) : nullptr) {
         o->define("__constructor__", c->value, DontEnum | Version6);
         if (act.swfVersion < 7) o->define("constructor", c->value, DontEnum);
+        // A class whose prototype a script replaced boxes with the replacement.
+        Object* ctor = c->value.object();
+        Property* p = ctor ? ctor->props().find("prototype", true) : nullptr;
+        if (p && !p->isVirtual() && !p->value.isNullish()) o->setProtoValue(p->value);
     }
     return o;
 }
