@@ -18,6 +18,10 @@ DecodeStatus decodeSound(const SoundFormat& format, std::span<const uint8_t> dat
         return decodeG711(format, data, limits.maxFrames, out);
     case SoundCodec::Adpcm:
         return decodeAdpcm(data, format.channels(), sampleCount, limits.maxFrames, out);
+    case SoundCodec::Nellymoser16k:
+    case SoundCodec::Nellymoser8k:
+    case SoundCodec::Nellymoser:
+        return decodeNellymoser(format, data, limits.maxFrames, out);
     case SoundCodec::Mp3: {
         // MP3SOUNDDATA: SeekSamples (SI16), then the frames.
         if (data.size() < 2) {

@@ -50,6 +50,13 @@ DecodeStatus decodeG711(const SoundFormat& format, std::span<const uint8_t> data
 DecodeStatus decodeAdpcm(std::span<const uint8_t> data, int channels, size_t expectedFrames, size_t maxFrames,
                          PcmBuffer& out);
 
+/// Appends the mono samples of Nellymoser data (64-byte blocks of 256 samples) to `out`, at
+/// 16 or 8 kHz by the codec, else at the tag's rate. Unsupported without libavcodec.
+DecodeStatus decodeNellymoser(const SoundFormat& format, std::span<const uint8_t> data, size_t maxFrames,
+                              PcmBuffer& out);
+/// Whether Nellymoser sound can be decoded here.
+bool nellymoserAvailable();
+
 /// Streaming MP3 decoder (libmpg123): feed frames in pieces, read PCM as it comes.
 /// Output is always stereo; the rate is the MP3's own, known after the first frame.
 class Mp3Decoder {

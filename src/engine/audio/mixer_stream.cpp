@@ -77,6 +77,11 @@ void Mixer::decodeStreamBlock(Stream& stream, std::span<const uint8_t> body)
     case SoundCodec::G711MuLaw:
         decodeG711(format, body, blockLimit, native);
         break;
+    case SoundCodec::Nellymoser16k:
+    case SoundCodec::Nellymoser8k:
+    case SoundCodec::Nellymoser:
+        decodeNellymoser(format, body, blockLimit, native);
+        break;
     case SoundCodec::Adpcm:
         // Every block is a bitstream of its own, with its own code size and packet header.
         decodeAdpcm(body, format.channels(), stream.head.samplesPerBlock, blockLimit, native);

@@ -3,6 +3,7 @@
 #include "audio/sound_format.h"
 
 #include "audio/audio_private.h"
+#include "audio/decoders.h"
 
 namespace zv::audio {
 
@@ -33,6 +34,10 @@ bool isCodecPlayable(SoundCodec codec)
     case SoundCodec::G711ALaw:
     case SoundCodec::G711MuLaw:
         return true;
+    case SoundCodec::Nellymoser16k:
+    case SoundCodec::Nellymoser8k:
+    case SoundCodec::Nellymoser:
+        return nellymoserAvailable();
     default:
         return false;
     }
