@@ -297,7 +297,8 @@ TEST(Mixer, LimitsInstancesAndNoticesUnplayedCodecsOnce)
     EXPECT_EQ(mixer.startSound(1, {}), 0u);
 
     const std::vector<uint8_t> data(100, 0x55);
-    for (SoundCodec codec : {SoundCodec::Nellymoser, SoundCodec::Nellymoser8k, SoundCodec::Speex}) {
+    // Codec 9 is unassigned: met twice, it is noticed once.
+    for (SoundCodec codec : {SoundCodec(9), SoundCodec(9), SoundCodec::Speex}) {
         SoundDefinition def;
         def.format.codec = codec;
         def.data = data;
@@ -312,7 +313,7 @@ TEST(Mixer, LimitsInstancesAndNoticesUnplayedCodecsOnce)
     mixer.startStream(3, head);
     mixer.pushStreamBlock(3, data);
     EXPECT_EQ(mixer.streamQueuedFrames(3), 0u);
-    EXPECT_EQ(notices, (std::vector<std::string>{"Nellymoser sound is not played", "Speex sound is not played"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"codec 9 sound is not played", "Speex sound is not played"}));
 }
 
 TEST(Mixer, LibraryBudgetReleasesIdleSoundsFirst)
