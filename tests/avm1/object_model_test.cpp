@@ -240,6 +240,16 @@ TEST(Avm1ObjectModel, primitive_prototype_becomes_the_proto_of_new_objects)
     EXPECT_EQ(run(a, 6), "8\ntrue\ntrue\np\nnull");
 }
 
+TEST(Avm1ObjectModel, equals2_finds_nan_equal_to_itself_but_equals_does_not)
+{
+    Asm a;
+    a.push("NaN").op(A::GetVariable).push("NaN").op(A::GetVariable).op(A::Equals2).op(A::Trace);
+    a.push("Number").op(A::GetVariable).push("NaN").op(A::GetMember).push("NaN").op(A::GetVariable).op(A::Equals2)
+        .op(A::Not).op(A::Trace);
+    a.push("NaN").op(A::GetVariable).push("NaN").op(A::GetVariable).op(A::Equals).op(A::Trace);
+    EXPECT_EQ(run(a, 6), "true\nfalse\nfalse");
+}
+
 TEST(Avm1ObjectModel, local_connection_send_refuses_its_own_members)
 {
     Asm a;

@@ -39,6 +39,8 @@ TEST(Avm1Value, string_to_number_follows_the_swf_version)
         {"12", 8, 12}, {"  12", 8, 12}, {"12abc", 8, nan}, {"", 8, nan}, {"0x1F", 8, 31}, {"-0x10", 8, -16},
         {"010", 8, 8}, {"019", 8, 19}, {"1e3", 8, 1000}, {".5", 8, 0.5}, {"Infinity", 8, nan}, {"-", 8, nan},
         {"150a", 4, 150}, {"0x96", 4, 0}, {"010", 4, 10}, {"", 4, 0}, {"abc", 4, 0}, {" 3.5x", 4, 3.5},
+        // Radix prefixes count only at the very start; an exponent without digits is ignored.
+        {" 077", 8, 77}, {" 0x2", 8, nan}, {"077", 8, 63}, {"2e", 8, 2}, {"-2E+", 8, -2}, {"2ex", 8, nan},
     };
     for (const auto& c : cases) {
         double got = stringToNumber(c.text, c.version);

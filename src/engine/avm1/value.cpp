@@ -111,8 +111,10 @@ double stringToNumber(std::string_view s, int swfVersion) {
         negative = t[0] == '-';
         p = 1;
     }
-    // Hexadecimal "0x..." and, for integers written with a leading zero, octal.
-    if (swfVersion >= 6 && t.size() > p + 2 && t[p] == '0' && (t[p + 1] == 'x' || t[p + 1] == 'X')) {
+    // Hexadecimal "0x..." and, for integers written with a leading zero, octal; only without
+    // leading white space (" 077" is decimal, " 0x2" nothing).
+    bool radixPrefix = swfVersion >= 6 && i == 0;
+    if (radixPrefix && t.size() > p + 2 && t[p] == '0' && (t[p + 1] == 'x' || t[p + 1] == 'X')) {
         double acc = 0;
         size_t k = p + 2;
         // Flash also takes a sign after the prefix: "0x-10" is -16.
@@ -129,7 +131,7 @@ double stringToNumber(std::string_view s, int swfVersion) {
         double r = double(toInt32(acc));
         return negative ? -r : r;
     }
-    if (swfVersion >= 6 && t.size() > p + 1 && t[p] == '0') {
+    if (radixPrefix && t.size() > p + 1 && t[p] == '0') {
         bool octal = true;
         double acc = 0;
         for (size_t k = p; k < t.size(); ++k) {
@@ -153,9 +155,14 @@ double stringToNumber(std::string_view s, int swfVersion) {
     if (k < t.size() && (t[k] == 'e' || t[k] == 'E')) {
         size_t e = k + 1;
         if (e < t.size() && (t[e] == '-' || t[e] == '+')) ++e;
-        if (e < t.size() && std::isdigit((unsigned char)t[e])) {
-            k = e;
-            while (k < t.size() && std::isdigit((unsigned char)t[k])) ++k;
+        size_t mantissaEnd = k;
+        k = e;
+        while (k < t.size() && std::isdigit((unsigned char)t[k])) ++k;
+        // An exponent without digits ("2e", "2e-") is ignored.
+        if (k == e) {
+            if (k != t.size()) return nan;
+            std::string num(t.substr(0, mantissaEnd));
+            return std::strtod(num.c_str(), nullptr);
         }
     }
     if (k != t.size()) return nan;

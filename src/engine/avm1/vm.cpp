@@ -380,7 +380,8 @@ bool strictEquals(const Value& a, const Value& b)
 
 bool looseEquals(Activation& act, const Value& a, const Value& b)
 {
-    if (a.type == b.type) return a.isNumber() ? a.n == b.n : strictEquals(a, b);
+    // Like strict equality for values of one type, NaN equal to NaN included.
+    if (a.type == b.type) return strictEquals(a, b);
     if (a.isNullish() && b.isNullish()) return true;
     if (a.isNullish() || b.isNullish()) {
         // An object without valueOf (the bare _global) converts to undefined and equals null.
