@@ -29,6 +29,23 @@ const char* const PROPERTY_NAMES[] = {
 
 double rad2deg(double r) { return r * 180.0 / M_PI; }
 
+// The scales and rotation scripts see: the ones a script set, else read from the matrix
+// (both scales positive, the rotation that of the x axis).
+// Sines and cosines of right angles land exactly on 0 in the player's matrix, not a
+// rounding error away from it.
+void snapMatrix(swf::Matrix& m)
+{
+    for (double* f : {&m.a, &m.b, &m.c, &m.d})
+        if (std::abs(*f) < 1e-9) *f = 0;
+}
+
+DisplayObject::ScaleRotation scaleRotation(const DisplayObject& d)
+{
+    if (d.scriptScale) return *d.scriptScale;
+    const swf::Matrix& m = d.matrix;
+    return {std::hypot(m.a, m.b), std::hypot(m.c, m.d), rad2deg(std::atan2(m.b, m.a))};
+}
+
 // Rounds to twips the way positions are stored.
 double twips(double pixels) { return std::round(pixels * 20.0); }
 
@@ -225,8 +242,8 @@ Value ScriptEngine::getProperty(Activation& act, Object* obj, int index)
     switch (index) {
     case 0: return Value(m.tx / 20.0);
     case 1: return Value(m.ty / 20.0);
-    case 2: return Value(std::hypot(m.a, m.b) * 100.0);
-    case 3: return Value(std::hypot(m.c, m.d) * 100.0);
+    case 2: return Value(scaleRotation(*d).xScale * 100.0);
+    case 3: return Value(scaleRotation(*d).yScale * 100.0);
     case 4: return Value(double(c ? std::max(c->currentFrame(), 1) : 1));
     case 5: return Value(double(c ? c->totalFrames() : 1));
     case 6: return Value(d->colorTransform.aMult * 100.0);
@@ -235,12 +252,10 @@ Value ScriptEngine::getProperty(Activation& act, Object* obj, int index)
     case 9: {
         double x0, y0, x1, y1;
         if (!boundsInParent(*this, *d, x0, y0, x1, y1)) return Value(0.0);
-        return Value((index == 8 ? x1 - x0 : y1 - y0) / 20.0);
+        // The player measures the bounds in whole twips.
+        return Value((index == 8 ? std::round(x1) - std::round(x0) : std::round(y1) - std::round(y0)) / 20.0);
     }
-    case 10: {
-        double r = rad2deg(std::atan2(m.b, m.a));
-        return Value(r);
-    }
+    case 10: return Value(scaleRotation(*d).rotation);
     case 11: return Value(targetPath(obj, true));
     case 12: return Value(double(c ? c->framesLoaded() : 1));
     case 13: return Value(d->name);
@@ -288,17 +303,27 @@ void ScriptEngine::setProperty(Activation& act, Object* obj, int index, const Va
     case 2:
     case 3: {
         if (!std::isfinite(n)) break;
-        double s = n / 100.0;
-        double& p = index == 2 ? m.a : m.c;
-        double& q = index == 2 ? m.b : m.d;
-        double len = std::hypot(p, q);
-        if (len == 0) {
-            if (index == 2) p = s, q = 0;
-            else p = 0, q = s;
+        // The axis keeps its direction (and the skew between the axes); a negative scale
+        // turns it round. The scale is kept as set, sign included.
+        DisplayObject::ScaleRotation sr = scaleRotation(*d);
+        const double s = n / 100.0;
+        const double r = sr.rotation * M_PI / 180.0;
+        if (index == 2) {
+            m.a = s * std::cos(r);
+            m.b = s * std::sin(r);
+            sr.xScale = s;
         } else {
-            p *= s / len;
-            q *= s / len;
+            if (sr.yScale != 0) {
+                m.c *= s / sr.yScale;
+                m.d *= s / sr.yScale;
+            } else {
+                m.c = -s * std::sin(r);
+                m.d = s * std::cos(r);
+            }
+            sr.yScale = s;
         }
+        snapMatrix(m);
+        d->scriptScale = sr;
         transformed();
         break;
     }
@@ -316,17 +341,27 @@ void ScriptEngine::setProperty(Activation& act, Object* obj, int index, const Va
         double f = n / cur;
         if (index == 8) m.a *= f, m.b *= f;
         else m.c *= f, m.d *= f;
+        d->scriptScale.reset();
         transformed();
         break;
     }
     case 10: {
         if (!std::isfinite(n)) break;
-        double r = n * M_PI / 180.0;
-        double xs = std::hypot(m.a, m.b), ys = std::hypot(m.c, m.d);
-        m.a = xs * std::cos(r);
-        m.b = xs * std::sin(r);
-        m.c = -ys * std::sin(r);
-        m.d = ys * std::cos(r);
+        // Both axes turn by the change of angle, so scales, their signs and any skew stay.
+        DisplayObject::ScaleRotation sr = scaleRotation(*d);
+        double deg = std::fmod(n, 360.0);
+        if (deg > 180) deg -= 360;
+        else if (deg < -180) deg += 360;
+        const double delta = (deg - sr.rotation) * M_PI / 180.0;
+        const double cs = std::cos(delta), sn = std::sin(delta);
+        const swf::Matrix old = m;
+        m.a = old.a * cs - old.b * sn;
+        m.b = old.a * sn + old.b * cs;
+        m.c = old.c * cs - old.d * sn;
+        m.d = old.c * sn + old.d * cs;
+        snapMatrix(m);
+        sr.rotation = deg;
+        d->scriptScale = sr;
         transformed();
         break;
     }

@@ -83,6 +83,12 @@ public:
     bool placedByScript = false;
     /// A script changed the transform: timeline moves no longer touch it (Flash behaviour).
     bool transformedByScript = false;
+    /// _xscale and _yscale (as factors, signed) and _rotation (degrees) once a script set one
+    /// of them: Flash keeps them beside the matrix instead of reading them back from it.
+    struct ScaleRotation {
+        double xScale = 1, yScale = 1, rotation = 0;
+    };
+    std::optional<ScaleRotation> scriptScale;
     /// Frame whose PlaceObject created this object (timeline objects), for goto rebuilds.
     int placeFrame = 0;
     /// Clip actions of the PlaceObject that created it, and the union of their events.
