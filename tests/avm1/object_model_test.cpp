@@ -277,3 +277,22 @@ TEST(Avm1ObjectModel, security_allow_domain_answers_whether_it_got_a_domain)
 
 } // namespace
 } // namespace zv::avm1::test
+
+namespace zv::avm1::test {
+namespace {
+
+TEST(Avm1ObjectModel, point_arithmetic_reads_primitives_through_their_wrappers)
+{
+    using A = Action;
+    Asm a;
+    a.push("String").op(A::GetVariable).push("prototype").op(A::GetMember).push("x").push(3.0).op(A::SetMember);
+    a.push("p").push("y").push("x").push(2.0).push("flash").op(A::GetVariable).push("geom").op(A::GetMember)
+        .push("Point").op(A::NewMethod).op(A::SetVariable);
+    for (const char* method : {"add", "subtract"}) {
+        a.push("1").push(1.0).push("p").op(A::GetVariable).push(method).op(A::CallMethod).op(A::Trace);
+    }
+    EXPECT_EQ(run(a, 8), "(x=x3, y=yundefined)\n(x=NaN, y=NaN)");
+}
+
+} // namespace
+} // namespace zv::avm1::test

@@ -36,13 +36,14 @@ Value pointLength(Activation& act, Object* self, std::vector<Value>&)
 
 Value pointAdd(Activation& act, Object* self, std::vector<Value>& args)
 {
-    Object* o = arg(args, 0).object();
+    // A primitive argument is read as its wrapper object: its class's prototype may hold x and y.
+    Object* o = toObject(act, arg(args, 0));
     return newPoint(act, addValues(act, getX(act, self), getX(act, o)), addValues(act, getY(act, self), getY(act, o)));
 }
 
 Value pointSubtract(Activation& act, Object* self, std::vector<Value>& args)
 {
-    Object* o = arg(args, 0).object();
+    Object* o = toObject(act, arg(args, 0));
     return newPoint(act, Value(num(act, getX(act, self)) - num(act, getX(act, o))),
                     Value(num(act, getY(act, self)) - num(act, getY(act, o))));
 }
