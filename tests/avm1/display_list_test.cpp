@@ -30,6 +30,16 @@ Asm& traceMember(Asm& a, const std::string& path, const std::string& property)
     return a.push(path).op(A::GetVariable).push(property).op(A::GetMember).op(A::Trace);
 }
 
+std::vector<uint8_t> gotoFrame(uint16_t frame0) { return {0x81, 2, 0, uint8_t(frame0), uint8_t(frame0 >> 8)}; }
+
+std::vector<uint8_t> setTarget(const std::string& path)
+{
+    std::vector<uint8_t> b = {0x8B, uint8_t(path.size() + 1), 0};
+    b.insert(b.end(), path.begin(), path.end());
+    b.push_back(0);
+    return b;
+}
+
 // A movie whose root holds sprite 2 (three empty frames) at depth 1 as "clip", then runs `frames`.
 std::vector<std::string> play(zv::test::SwfBuilder& movie, int frames = 1)
 {
@@ -118,6 +128,79 @@ TEST(Avm1DisplayList, goingBackRemovesScriptClipsBelowDepthZeroOnly)
     movie.doAction(first.finish()).showFrame().showFrame();
     // The loop back to frame 1 drops "low" before the frame's script looks again.
     EXPECT_EQ(play(movie, 3), (std::vector<std::string>{"undefined", "undefined", "undefined", "_level0.high"}));
+}
+
+TEST(Avm1DisplayList, codeOfARemovedClipStopsAtItsNextCall)
+{
+    // The clip's frame script sends the root to frame 2, which removes the clip, then goes on.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"nothing", {"start", "end"}},
+        {"method of undefined", {"start", "end"}},
+        {"unknown function", {"start"}},
+        {"unknown constructor", {"start"}},
+        {"missing method", {"start"}},
+        {"method that removes", {"start"}},
+        {"root variable", {"start", "rootVar", "end"}},
+        {"tell target", {"start", "end"}},
+    };
+    for (const auto& [what, expected] : cases) {
+        Asm script;
+        script.trace("start");
+        if (what == "method that removes") {
+            script.push(2.0).push(1.0).push("_parent").op(A::GetVariable).push("gotoAndStop").op(A::CallMethod)
+                .op(A::Pop);
+        } else {
+            script.raw(setTarget("_parent")).raw(gotoFrame(1)).raw(setTarget(""));
+        }
+        if (what == "method of undefined")
+            script.push(0.0).push("nothing").op(A::GetVariable).push("f").op(A::CallMethod).op(A::Pop);
+        else if (what == "unknown function")
+            script.push(0.0).push("bogus").op(A::CallFunction).op(A::Pop);
+        else if (what == "unknown constructor")
+            script.push(0.0).push("Bogus").op(A::NewObject).op(A::Pop);
+        else if (what == "missing method")
+            script.push(0.0).push(0.0).op(A::InitObject).push("f").op(A::CallMethod).op(A::Pop);
+        else if (what == "root variable")
+            script.traceVar("foo");
+        else if (what == "tell target")
+            script.raw(setTarget("_root")).raw(gotoFrame(2)).raw(setTarget(""));
+        script.trace("end");
+        zv::test::SwfBuilder inner;
+        inner.doAction(script.finish()).showFrame();
+        Asm first;
+        first.push("foo").push("rootVar").op(A::SetVariable).op(A::Stop);
+        Asm third;
+        third.trace("frame 3 ran");
+        zv::test::SwfBuilder movie(8);
+        movie.sprite(2, 1, inner).doAction(first.finish()).place(1, 2, 0, 0, "clip").showFrame();
+        movie.remove(1).showFrame().doAction(third.finish()).showFrame();
+        EXPECT_EQ(play(movie, 2), expected) << what;
+    }
+}
+
+TEST(Avm1DisplayList, functionsOfARemovedClipWorkForThisOrLevelZero)
+{
+    Asm body;
+    body.push("").push(11.0).op(A::GetProperty).op(A::Trace);
+    Asm definer;
+    definer.push("_root").op(A::GetVariable).push("f").function("", {}, body).op(A::SetMember);
+    zv::test::SwfBuilder inner;
+    inner.doAction(definer.finish()).showFrame();
+    zv::test::SwfBuilder empty;
+    empty.showFrame();
+    Asm calls;
+    calls.push("other").op(A::GetVariable).push("f").push("f").op(A::GetVariable).op(A::SetMember);
+    calls.push(0.0).push("other").op(A::GetVariable).push("f").op(A::CallMethod).op(A::Pop);
+    calls.push("f").push("f").op(A::GetVariable).push(1.0).op(A::InitObject).push(0.0).op(A::StackSwap)
+        .push("f").op(A::CallMethod).op(A::Pop);
+    calls.op(A::Stop);
+    zv::test::SwfBuilder movie(8);
+    movie.sprite(2, 1, inner).sprite(3, 1, empty).place(1, 2, 0, 0, "definer").place(2, 3, 0, 0, "other");
+    movie.showFrame();
+    // Once the defining clip is gone, the function works for `this` when that is a clip, else
+    // for _level0.
+    movie.remove(1).doAction(calls.finish()).showFrame();
+    EXPECT_EQ(play(movie, 2), (std::vector<std::string>{"/other", "/"}));
 }
 
 } // namespace zv::avm1::test

@@ -48,6 +48,8 @@ public:
     virtual Object* level(int n) = 0;
     /// "_level0.a.b" (dot form) or "/a/b" (slash form).
     virtual std::string targetPath(Object* clip, bool slashForm) = 0;
+    /// The script object of a clip that has left the display list.
+    virtual bool isRemovedClip(Object* clip) { (void)clip; return false; }
 
     // Properties by GetProperty/SetProperty index (0 = _x ... 21 = _ymouse).
     virtual Value getProperty(Activation& act, Object* clip, int index) = 0;

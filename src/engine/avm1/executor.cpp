@@ -126,9 +126,15 @@ private:
     void gotoFrameValue(const Value& frame, bool play, int bias);
     void setTarget(const std::string& path);
     void setTargetObject(Object* o);
-    void callMethod();
+    /// False when the object was undefined or null (nothing was looked up).
+    bool callMethod();
+    /// Ends the code once its clip has left the display list (checked after calls).
+    void haltIfClipRemoved()
+    {
+        if (m_act.vm.display && m_act.vm.display->isRemovedClip(m_act.baseClip)) throw ScriptHalt{};
+    }
     Value callSuperConstructor(SuperObject* sup, std::vector<Value> args);
-    void newMethod();
+    bool newMethod();
     Value getMember(const Value& objv, const std::string& name);
     std::vector<Value> popArgs()
     {
@@ -507,6 +513,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
                 break;
             }
             push(vm.call(m_act, fn, thisObj, std::move(args)));
+            haltIfClipRemoved();
             break;
         }
         case Action::Return: return {Flow::Return, pc, pop()};
@@ -522,6 +529,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             Value ctor = getVariable(m_act, name);
             Value r = vm.construct(m_act, ctor, std::move(args));
             push(r);
+            haltIfClipRemoved();
             break;
         }
         case Action::InitArray: {
@@ -635,8 +643,12 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         }
         case Action::Increment: push(Value(num(pop()) + 1)); break;
         case Action::Decrement: push(Value(num(pop()) - 1)); break;
-        case Action::CallMethod: callMethod(); break;
-        case Action::NewMethod: newMethod(); break;
+        case Action::CallMethod:
+            if (callMethod()) haltIfClipRemoved();
+            break;
+        case Action::NewMethod:
+            if (newMethod()) haltIfClipRemoved();
+            break;
         case Action::InstanceOf: {
             Value ctor = pop();
             Value objv = pop();
@@ -948,7 +960,7 @@ Value Executor::getMember(const Value& objv, const std::string& name)
     return o->get(m_act, name);
 }
 
-void Executor::callMethod()
+bool Executor::callMethod()
 {
     Vm& vm = m_act.vm;
     Value nameValue = pop();
@@ -959,10 +971,10 @@ void Executor::callMethod()
         // An empty name calls the object itself; `super()` calls the parent constructor.
         if (auto* sup = dynamic_cast<SuperObject*>(objv.object())) {
             push(callSuperConstructor(sup, std::move(args)));
-            return;
+            return true;
         }
         push(vm.call(m_act, objv, nullptr, std::move(args)));
-        return;
+        return true;
     }
     Object* thisObj = objv.object();
     Object* lookupStart = thisObj;
@@ -973,7 +985,7 @@ void Executor::callMethod()
     } else if (!thisObj) {
         if (objv.isNullish()) {
             push(Value());
-            return;
+            return false;
         }
         thisObj = toObject(m_act, objv);
         lookupStart = thisObj;
@@ -991,12 +1003,13 @@ void Executor::callMethod()
     if (!holder && lookupStart) fn = lookupStart->get(m_act, name);
     if (!isFunction(fn)) {
         push(Value());
-        return;
+        return true;
     }
     // `super` inside the method starts from the prototype that holds it; a method of the
     // object itself sees the object's prototype as its base.
     if (holder && holder == thisObj && !dynamic_cast<SuperObject*>(objv.object())) holder = thisObj->proto();
     push(vm.call(m_act, fn, thisObj, std::move(args), holder));
+    return true;
 }
 
 Value Executor::callSuperConstructor(SuperObject* sup, std::vector<Value> args)
@@ -1010,7 +1023,7 @@ Value Executor::callSuperConstructor(SuperObject* sup, std::vector<Value> args)
     return m_act.vm.call(m_act, ctor, sup->thisObj, std::move(args), holder ? holder->proto() : nullptr);
 }
 
-void Executor::newMethod()
+bool Executor::newMethod()
 {
     Vm& vm = m_act.vm;
     Value nameValue = pop();
@@ -1019,10 +1032,11 @@ void Executor::newMethod()
     std::string name = nameValue.isUndefined() ? std::string() : str(nameValue);
     if (name.empty()) {
         push(vm.construct(m_act, objv, std::move(args)));
-        return;
+        return true;
     }
     Value ctor = getMember(objv, name);
     push(vm.construct(m_act, ctor, std::move(args)));
+    return !objv.isNullish();
 }
 
 void Executor::defineFunction(Payload& pl, size_t, bool v2, size_t& next)
@@ -1146,7 +1160,9 @@ void Executor::setTarget(const std::string& path)
         setTargetObject(m_act.baseClip);
         return;
     }
-    Object* o = resolveTargetPath(m_act, m_act.baseClip, path);
+    // Paths lead nowhere from a clip that has left the display list.
+    DisplayBridge* d = m_act.vm.display;
+    Object* o = d && d->isRemovedClip(m_act.baseClip) ? nullptr : resolveTargetPath(m_act, m_act.baseClip, path);
     if (!o) {
         setTargetObject(nullptr);
         return;
@@ -1192,6 +1208,7 @@ void runTopLevel(Activation& act, std::shared_ptr<const std::vector<uint8_t>> co
     } catch (ScriptThrow& t) {
         // An uncaught exception ends the script; the debug player reports it.
         act.vm.warn("Uncaught exception, " + toString(act, t.value));
+    } catch (ScriptHalt&) {
     }
 }
 
@@ -1199,8 +1216,11 @@ Value runFunctionBody(Activation& act, const ScriptFunction& sf)
 {
     if (!sf.code) return Value();
     Executor ex(act, sf.code);
-    BlockResult r = ex.runBlock(sf.start, sf.start + sf.length);
-    if (r.flow == Flow::Return) return r.value;
+    try {
+        BlockResult r = ex.runBlock(sf.start, sf.start + sf.length);
+        if (r.flow == Flow::Return) return r.value;
+    } catch (ScriptHalt&) {
+    }
     return Value();
 }
 

@@ -44,6 +44,9 @@ Value lookupScope(Activation& act, const std::string& name, bool& found, Object*
     for (Scope* s = act.scope.get(); s; s = s->parent.get()) {
         Object* o = s->obj;
         if (!o) continue;
+        // A timeline that left the display list reads as _level0.
+        if (s->kind == Scope::Kind::Timeline && act.vm.display && act.vm.display->isRemovedClip(o))
+            if (Object* l = act.vm.display->level(0)) o = l;
         if (o->has(act, name)) {
             if (holder) *holder = o;
             return o->get(act, name);
@@ -219,7 +222,15 @@ Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj,
     act.thisObj = thisObj;
     act.constantPool = sf.constantPool;
     act.baseClip = sf.baseClip;
-    act.target = sf.baseClip ? sf.baseClip : caller.target;
+    // A function of a clip that has left the display list works for `this` when that is a
+    // clip, else for _level0.
+    if (vm.display && vm.display->isRemovedClip(sf.baseClip)) {
+        Object* level0 = vm.display->level(0);
+        act.baseClip = thisObj && thisObj->kind() == ObjectKind::Clip && !vm.display->isRemovedClip(thisObj)
+                           ? thisObj
+                           : level0 ? level0 : sf.baseClip;
+    }
+    act.target = act.baseClip ? act.baseClip : caller.target;
     act.superProto = superProto;
     Object* locals = vm.make<Object>();
     locals->clearProto();

@@ -481,6 +481,12 @@ Object* ScriptEngine::duplicate(Activation& act, Object* source, const std::stri
     return obj;
 }
 
+bool ScriptEngine::isRemovedClip(Object* clip)
+{
+    auto* s = dynamic_cast<StageObject*>(clip);
+    return s && s->kind() == ObjectKind::Clip && !s->display();
+}
+
 void ScriptEngine::removeSprite(Object* clip)
 {
     DisplayObject* d = asDisplay(clip);

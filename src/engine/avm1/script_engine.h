@@ -97,6 +97,7 @@ public:
     void setProperty(Activation& act, Object* clip, int index, const Value& v) override;
     void cloneSprite(Activation& act, Object* source, const std::string& name, int depth) override;
     void removeSprite(Object* clip) override;
+    bool isRemovedClip(Object* clip) override;
     void startDrag(Object* clip, bool lockCenter, bool constrain, double x1, double y1, double x2,
                    double y2) override;
     void endDrag() override;

@@ -42,6 +42,8 @@ struct ScriptThrow {
 struct ScriptAbort {
     std::string reason;
 };
+/// Unwinds code whose clip left the display list while it ran: it ends without a word.
+struct ScriptHalt {};
 
 /// One running piece of code: a frame script, an event handler or a function call.
 class Activation {
