@@ -67,6 +67,23 @@ TEST(Avm1Geom, older_movies_reach_the_whole_package_once_it_is_unhidden)
     EXPECT_EQ(run(a, 6), "function\nfunction\nfunction");
 }
 
+TEST(Avm1Geom, bitmap_data_sizes_are_read_only_accessors_of_the_prototype)
+{
+    Asm a;
+    a.push("b").push(2.0).push(3.0).push(2.0).push("flash").op(A::GetVariable).push("display").op(A::GetMember);
+    a.push("BitmapData").op(A::NewMethod).op(A::SetVariable);
+    a.push("width").push(1.0).push("b").op(A::GetVariable).push("hasOwnProperty").op(A::CallMethod).op(A::Trace);
+    a.push("width").push(1.0).push("flash").op(A::GetVariable).push("display").op(A::GetMember);
+    a.push("BitmapData").op(A::GetMember).push("prototype").op(A::GetMember).push("hasOwnProperty");
+    a.op(A::CallMethod).op(A::Trace);
+    setMember(a, "b", "width", "9");
+    traceMember(a, "b", "width");
+    traceMember(a, "b", "height");
+    a.push(0.0).push("b").op(A::GetVariable).push("dispose").op(A::CallMethod).op(A::Pop);
+    traceMember(a, "b", "rectangle");
+    EXPECT_EQ(run(a), "false\ntrue\n3\n2\n-1");
+}
+
 TEST(Avm1Geom, rectangle_edges_follow_script_arithmetic)
 {
     // Edges are computed with `+` of the stored values, so strings concatenate; moving the

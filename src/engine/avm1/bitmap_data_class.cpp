@@ -8,6 +8,7 @@
 #include "avm1/bitmap_data.h"
 
 #include "avm1/builtins.h"
+#include "avm1/geom.h"
 #include "avm1/script_engine.h"
 #include "display/bitmap_object.h"
 #include "display/movie_clip.h"
@@ -639,36 +640,46 @@ Value attachBitmap(Activation& act, Object* self, std::vector<Value>& args)
     return Value();
 }
 
-bool BitmapDataObject::getVirtual(Activation& act, const std::string& name, Value& out)
+bool BitmapDataObject::getVirtual(Activation&, const std::string&, Value&) { return false; }
+
+bool BitmapDataObject::setVirtual(Activation&, const std::string&, const Value&) { return false; }
+
+namespace {
+
+// width, height, transparent and rectangle are read-only accessors of the prototype; a disposed
+// bitmap answers -1 to each.
+template <typename F>
+Value readBitmap(Object* self, F&& read)
 {
-    const bool cs = act.caseSensitive();
-    auto is = [&](const char* n) { return cs ? name == n : asciiLower(name) == asciiLower(n); };
-    const bool gone = !data || data->disposed();
-    if (is("width")) {
-        out = gone ? Value(-1) : Value(data->width());
-        return true;
-    }
-    if (is("height")) {
-        out = gone ? Value(-1) : Value(data->height());
-        return true;
-    }
-    if (is("transparent")) {
-        out = gone ? Value(-1) : Value(data->transparent());
-        return true;
-    }
-    if (is("rectangle")) {
-        out = gone ? Value(-1) : makeRect(act, {0, 0, data->width(), data->height()});
-        return true;
-    }
-    return false;
+    auto* b = dynamic_cast<BitmapDataObject*>(self);
+    if (!b) return Value();
+    if (!b->data || b->data->disposed()) return Value(-1);
+    return read(*b->data);
 }
 
-bool BitmapDataObject::setVirtual(Activation& act, const std::string& name, const Value&)
+Value getWidth(Activation&, Object* self, std::vector<Value>&)
 {
-    Value ignored;
-    // The read-only properties ignore writes.
-    return getVirtual(act, name, ignored);
+    return readBitmap(self, [](render::BitmapData& d) { return Value(d.width()); });
 }
+
+Value getHeight(Activation&, Object* self, std::vector<Value>&)
+{
+    return readBitmap(self, [](render::BitmapData& d) { return Value(d.height()); });
+}
+
+Value getTransparent(Activation&, Object* self, std::vector<Value>&)
+{
+    return readBitmap(self, [](render::BitmapData& d) { return Value(d.transparent()); });
+}
+
+Value getRectangle(Activation& act, Object* self, std::vector<Value>&)
+{
+    return readBitmap(self, [&](render::BitmapData& d) { return makeRect(act, {0, 0, d.width(), d.height()}); });
+}
+
+Value ignoreWrite(Activation&, Object*, std::vector<Value>&) { return Value(); }
+
+} // namespace
 
 void installBitmapDataClass(Vm& vm)
 {
@@ -684,6 +695,10 @@ void installBitmapDataClass(Vm& vm)
         {"clone", cloneFn, 0}, {"dispose", dispose, 0}, {"compare", compare, 0}, {"draw", draw, 0},
         {"applyFilter", applyFilter, 0}, {"generateFilterRect", generateFilterRect, 0},
     });
+    defineAccessor(vm, proto, "width", getWidth, ignoreWrite);
+    defineAccessor(vm, proto, "height", getHeight, ignoreWrite);
+    defineAccessor(vm, proto, "transparent", getTransparent, ignoreWrite);
+    defineAccessor(vm, proto, "rectangle", getRectangle, ignoreWrite);
     vm.defineMethods(ctor, {{"loadBitmap", loadBitmap, 0}});
     ctor->define("RED_CHANNEL", Value(1));
     ctor->define("GREEN_CHANNEL", Value(2));
