@@ -53,6 +53,13 @@ void installLocalConnectionClass(Vm& vm);
 void installSurfaceClasses(Vm& vm);
 /// NetConnection, NetStream and XMLSocket.
 void installNetClasses(Vm& vm);
+/// NetStream playback (net_stream_class.cpp): a new stream object, its methods and playback
+/// properties, the per-frame advance of every stream, and the Video class.
+Object* newNetStreamObject(Vm& vm);
+void installNetStreamMembers(Vm& vm, Object* proto);
+void defineNetStreamPlayback(Vm& vm, Object* proto);
+void advanceNetStreams(Vm& vm);
+void installVideoClass(Vm& vm);
 /// Adds the methods that need the display list (MovieClip, Button, TextField).
 void installStageClasses(Vm& vm, ScriptEngine& engine);
 /// MovieClipLoader and MovieClip.loadMovie.

@@ -115,7 +115,7 @@ Value zeroGetter(Activation&, Object*, std::vector<Value>&) { return Value(0.0);
 Value nsConstruct(Activation& act, Object*, std::vector<Value>& args)
 {
     Object* proto = prototypeOf(act, "NetStream");
-    Object* ns = act.vm.make<Object>(ObjectKind::Other);
+    Object* ns = newNetStreamObject(act.vm);
     ns->setProto(proto);
     // A stream over a live connection gets its playback properties, kept on the prototype.
     auto* nc = asConnection(arg(args, 0).object());
@@ -123,6 +123,7 @@ Value nsConstruct(Activation& act, Object*, std::vector<Value>& args)
         for (const char* name : {"currentFps", "bufferLength", "bufferTime", "liveDelay", "time", "bytesLoaded",
                                  "bytesTotal", "audiocodec", "videocodec"})
             if (!proto->props().find(name, true)) defineGetter(act.vm, proto, name, zeroGetter);
+        defineNetStreamPlayback(act.vm, proto);
     }
     return Value(ns);
 }
@@ -163,11 +164,12 @@ void installNetClasses(Vm& vm)
 
     Object* nsProto = vm.newObject();
     FunctionObject* ns = vm.newClass(nullptr, nsConstruct, nsProto);
-    vm.defineMethods(nsProto, {{"play", noop, 0}, {"pause", noop, 0}, {"seek", noop, 0}, {"close", noop, 0},
-                               {"setBufferTime", noop, 0}, {"receiveAudio", noop, 0}, {"receiveVideo", noop, 0},
+    installNetStreamMembers(vm, nsProto);
+    vm.defineMethods(nsProto, {{"setBufferTime", noop, 0}, {"receiveAudio", noop, 0}, {"receiveVideo", noop, 0},
                                {"attachAudio", noop, 0}, {"attachVideo", noop, 0}, {"publish", noop, 0},
                                {"send", noop, 0}});
     vm.global->define("NetStream", Value(static_cast<Object*>(ns)), DontEnum | Version6);
+    installVideoClass(vm);
 
     Object* xsProto = vm.newObject();
     FunctionObject* xs = vm.newClass(nullptr, xsConstruct, xsProto);

@@ -63,7 +63,7 @@ private:
 /// What kind of object this is, for built-ins that check their receiver.
 enum class ObjectKind : uint8_t {
     Plain, Function, Array, Boolean, Number, String, Date, Clip, Button, TextField, Sound, Xml, XmlNode,
-    TextFormat, Color, SharedObject, LoadVars, Other
+    TextFormat, Color, SharedObject, LoadVars, Other, Video
 };
 
 using NativeFn = Value (*)(Activation& act, Object* self, std::vector<Value>& args);

@@ -9,6 +9,7 @@
 #include "display/drawing.h"
 #include "display/edit_text_object.h"
 #include "display/player_state.h"
+#include "display/video_object.h"
 #include "stub.h"
 #include "swf/reader.h"
 
@@ -155,7 +156,15 @@ Object* ScriptEngine::objectFor(DisplayObject& object, Object* init, Activation*
         kind = ObjectKind::TextField;
         proto = m_vm->textFieldProto;
         break;
-    default: break;
+    default:
+        if (dynamic_cast<engine::VideoObject*>(&object)) {
+            kind = ObjectKind::Video;
+            Activation act(*m_vm, m_vm->rootSwfVersion);
+            Value ctor = m_vm->global->get(act, "Video");
+            if (Object* c = ctor.object())
+                if (Object* p = c->get(act, "prototype").object()) proto = p;
+        }
+        break;
     }
     auto* o = m_vm->make<StageObject>(kind, object.weak_from_this(), this);
     o->setProto(proto);
@@ -308,6 +317,7 @@ void ScriptEngine::frameEnd()
         callHandler(objectFor(*state().root), "onLoad");
     }
     dispatchSoundEvents(*this);
+    advanceNetStreams(*m_vm);
     // Timers run for the frame interval that follows the frame just shown.
     double rate = state().info.frameRate > 0 ? state().info.frameRate : 12.0;
     m_vm->runTimers(m_vm->timeMs + 1000.0 / rate);

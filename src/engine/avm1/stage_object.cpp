@@ -7,6 +7,7 @@
 #include "display/drawing.h"
 #include "display/edit_text_object.h"
 #include "display/player_state.h"
+#include "display/video_object.h"
 #include "render/renderer.h"
 #include "swf/reader.h"
 
@@ -120,7 +121,7 @@ bool StageObject::getVirtual(Activation& act, const std::string& name, Value& ou
     }
     if (MovieClip* c = clip()) {
         if (DisplayObject* child = c->childByName(name, act.caseSensitive())) {
-            if (child->kind() != DisplayKind::Graphic) {
+            if (child->kind() != DisplayKind::Graphic || dynamic_cast<engine::VideoObject*>(child)) {
                 out = Value(m_engine->objectFor(*child));
                 return true;
             }
@@ -211,6 +212,10 @@ bool ScriptEngine::localBounds(DisplayObject& object, double& x0, double& y0, do
     if (object.kind() == DisplayKind::EditText) {
         const swf::Rect& r = static_cast<engine::EditTextObject&>(object).bounds;
         addRect(r.xMin, r.yMin, r.xMax, r.yMax);
+        return true;
+    }
+    if (auto* video = dynamic_cast<engine::VideoObject*>(&object)) {
+        addRect(0, 0, video->width() * 20.0, video->height() * 20.0);
         return true;
     }
     const engine::Character* c = object.character();

@@ -272,7 +272,8 @@ std::string toString(Activation& act, const Value& v)
     case ValueType::Object: break;
     }
     Object* o = v.o;
-    if (o->kind() == ObjectKind::Clip || o->kind() == ObjectKind::Button || o->kind() == ObjectKind::TextField) {
+    if (o->kind() == ObjectKind::Clip || o->kind() == ObjectKind::Button || o->kind() == ObjectKind::TextField ||
+        o->kind() == ObjectKind::Video) {
         Value path;
         if (o->getVirtual(act, "_target_path_", path)) return path.s;
         // A reference to a clip that has left the stage reads as an empty string.

@@ -173,6 +173,8 @@ public:
     std::function<void()> afterTimer;
     /// Loads (XML.load, LoadVars.load) finish on the next frame end, in request order.
     std::vector<std::function<void()>> pendingLoads;
+    /// Every NetStream made, advanced at each frame end.
+    std::vector<Object*> netStreams;
 
     /// Call depth and the time the current top-level script started, for the limits.
     int depth = 0;
