@@ -97,6 +97,8 @@ struct VideoDecoder::Impl {
     bool open(VideoCodec codec, uint8_t vp6Crop)
     {
         close();
+        // Corrupt frames are expected in movies; the decoders' own complaints are not shown.
+        av_log_set_level(AV_LOG_QUIET);
         const AVCodec* decoder = avcodec_find_decoder(codecId(codec));
         if (!decoder)
             return false;
