@@ -31,6 +31,9 @@ void installMovieClipClass(Vm& vm);
 void installTextClasses(Vm& vm);
 void installTextFormatClass(Vm& vm);
 void installSelectionClass(Vm& vm);
+void installTextSnapshotClass(Vm& vm);
+/// MovieClip.getTextSnapshot: the clip's static text.
+Value getTextSnapshot(Activation& act, Object* self, std::vector<Value>& args);
 /// TextField.prototype's properties and methods (needs the display list).
 void installTextFieldMembers(Vm& vm);
 /// Makes a new TextField's script object a broadcaster listening to itself.

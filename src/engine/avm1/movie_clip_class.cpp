@@ -425,7 +425,7 @@ void installStageClasses(Vm& vm, ScriptEngine&)
         {"lineGradientStyle", stubMethod, Version8}, {"moveTo", stubMethod, Version6},
         {"lineTo", stubMethod, Version6}, {"curveTo", stubMethod, Version6}, {"endFill", stubMethod, Version6},
         {"clear", stubMethod, Version6}, {"attachAudio", stubMethod, Version6},
-        {"attachBitmap", attachBitmap, Version8},
+        {"attachBitmap", attachBitmap, Version8}, {"getTextSnapshot", getTextSnapshot, Version6},
     });
     installDrawingMethods(vm);
     installMovieClipLoader(vm);

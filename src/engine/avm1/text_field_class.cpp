@@ -578,6 +578,7 @@ void installTextClasses(Vm& vm)
                       DontEnum | Version6);
     installTextFormatClass(vm);
     installSelectionClass(vm);
+    installTextSnapshotClass(vm);
 }
 
 void installTextFieldMembers(Vm& vm)
