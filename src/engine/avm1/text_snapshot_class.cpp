@@ -221,7 +221,7 @@ void installTextSnapshotClass(Vm& vm)
         {"getText", getText, 0}, {"getSelectedText", getSelectedText, 0},
         {"hitTestTextNearPos", hitTestTextNearPos, 0}, {"findText", findText, 0},
         {"setSelectColor", setSelectColor, 0}, {"getTextRunInfo", getTextRunInfo, 0},
-    });
+    }, 0);
     vm.global->define("TextSnapshot", Value(static_cast<Object*>(ctor)), DontEnum);
 }
 
