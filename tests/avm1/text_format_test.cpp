@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #include "assembler.h"
 
+#include "avm1/style_sheet.h"
+
 #include <gtest/gtest.h>
 
 namespace zv::avm1::test {
@@ -72,6 +74,129 @@ TEST(Avm1Selection, nothing_focused_without_fields)
         a.push(0.0).push("Selection").op(A::GetVariable).push(m).op(A::CallMethod).op(A::Trace);
     a.push("nowhere").push(1.0).push("Selection").op(A::GetVariable).push("setFocus").op(A::CallMethod).op(A::Trace);
     EXPECT_EQ(run(a), "null\n-1\n-1\nfalse");
+}
+
+// Writes parsed rules as "sel{name=value;...}" one after the other; "FAIL" when rejected.
+std::string cssRules(const std::string& css)
+{
+    auto rules = parseCss(css);
+    if (!rules) return "FAIL";
+    std::string out;
+    for (const CssRule& r : *rules) {
+        out += r.selector + "{";
+        for (const auto& [k, v] : r.properties) out += k + "=" + v + ";";
+        out += "}";
+    }
+    return out;
+}
+
+TEST(Avm1StyleSheet, css_dialect_of_text_fields)
+{
+    struct Case {
+        const char* css;
+        const char* expect;
+    } cases[] = {
+        {"one { color: red; }", "one{color=red;}"},
+        // Values keep trailing white space up to the closing brace.
+        {"one { kerning: 5 }", "one{kerning=5 ;}"},
+        {"a, b { kerning: 5 }", "a{kerning=5 ;}b{kerning=5 ;}"},
+        {"", ""},
+        // Anything after a block must be another rule.
+        {"one { color: blue; }; this isn't valid!", "FAIL"},
+        {"long key { kerning: 5 }", "FAIL"},
+        {"{color:}", "FAIL"},
+        {"name", "FAIL"},
+        // A selector is anything up to white space, a comma or a brace.
+        {"a}{}", "a}{}"},
+        {"\"test\" {color: \"red\"}", "\"test\"{color=\"red\";}"},
+        // The text may end where a property name would start, nowhere else.
+        {"a{", "a{}"},
+        {"a{key:;", "a{key=;}"},
+        {"a{key:", "FAIL"},
+        {"a{key:value", "FAIL"},
+        {"a{name}", "FAIL"},
+        // Empty names are dropped; names run to the colon, semicolons and braces included.
+        {"a{:}", "a{}"},
+        {"b{;;key: value;;other: value;}", "b{;;key=value;;other=value;}"},
+        {"d{key: value;;}", "FAIL"},
+        {"a{name}b{:value}", "a{name}b{=value;}"},
+        {"key {property with space: value; }", "FAIL"},
+        {"key {  property  :   test    value    }", "key{property  =test    value    ;}"},
+        // Dashes make camel case; a doubled dash leaves one.
+        {"k{font-size:1;this--one:2;UPPER-DASHES:3}", "k{fontSize=1;this-one=2;UPPERDASHES=3;}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cssRules(c.css), c.expect) << c.css;
+}
+
+// Traces the given TextFormat members of the sheet's transform of {name: value}.
+std::string transformed(const char* name, const char* value, std::initializer_list<const char*> members)
+{
+    Asm a;
+    a.push(0.0).push("TextField").op(A::GetVariable).push("StyleSheet").op(A::NewMethod);
+    a.storeRegister(1).op(A::Pop);
+    a.push(name).push(value).push(1.0).op(A::InitObject).push(1.0).pushRegister(1).push("transform");
+    a.op(A::CallMethod).storeRegister(2).op(A::Pop);
+    for (const char* m : members) a.pushRegister(2).push(m).op(A::GetMember).op(A::Trace);
+    return run(a);
+}
+
+TEST(Avm1StyleSheet, transform_converts_css_values)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* member;
+        const char* expect;
+    } cases[] = {
+        {"color", "#faFAfa", "color", "16448250"},
+        {"color", "#456", "color", "null"},
+        {"fontSize", " 42px", "size", "42"},
+        {"fontSize", "-4", "size", "null"},
+        {"marginLeft", "-10", "leftMargin", "0"},
+        {"marginRight", "x", "rightMargin", "0"},
+        {"leading", "-1.9", "leading", "-1"},
+        {"letterSpacing", "x", "letterSpacing", "NaN"},
+        {"kerning", "true", "kerning", "true"},
+        {"kerning", "0.5", "kerning", "false"},
+        {"fontFamily", "  A  ,, B ", "font", "A  ,B "},
+        {"textAlign", "CenTeR", "align", "center"},
+        {"textDecoration", "Underline", "underline", "null"},
+        {"fontWeight", "bold", "bold", "true"},
+        {"display", "inline", "display", "inline"},
+        {"display", "Inline", "display", "block"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(transformed(c.name, c.value, {c.member}), c.expect) << c.name << ": " << c.value;
+}
+
+TEST(Avm1StyleSheet, styles_are_copied_and_transformed_on_parse)
+{
+    Asm a;
+    a.push(0.0).push("TextField").op(A::GetVariable).push("StyleSheet").op(A::NewMethod);
+    a.storeRegister(1).op(A::Pop);
+    // A malformed sheet changes nothing.
+    a.push("p { color: #ff0000; font-size: 9 }").push(1.0).pushRegister(1).push("parseCSS").op(A::CallMethod).op(A::Trace);
+    a.push("q { color: red; } junk").push(1.0).pushRegister(1).push("parseCSS").op(A::CallMethod).op(A::Trace);
+    a.push(0.0).pushRegister(1).push("getStyleNames").op(A::CallMethod).op(A::Trace);
+    a.push("p").push(1.0).pushRegister(1).push("getStyle").op(A::CallMethod).push("fontSize").op(A::GetMember).op(A::Trace);
+    a.pushRegister(1).push("_styles").op(A::GetMember).push("p").op(A::GetMember).push("color").op(A::GetMember).op(A::Trace);
+    // getStyle hands out copies.
+    a.push("p").push(1.0).pushRegister(1).push("getStyle").op(A::CallMethod).push("fontSize").push("1").op(A::SetMember);
+    a.push("p").push(1.0).pushRegister(1).push("getStyle").op(A::CallMethod).push("fontSize").op(A::GetMember).op(A::Trace);
+    a.push("none").push(1.0).pushRegister(1).push("getStyle").op(A::CallMethod).op(A::Trace);
+    EXPECT_EQ(run(a), "true\nfalse\np\n9 \n16711680\n9 \nnull");
+}
+
+TEST(Avm1TextFormat, display_takes_known_values_only)
+{
+    Asm a;
+    a.push("f").push(0.0).push("TextFormat").op(A::NewObject).op(A::SetVariable);
+    a.push("f").op(A::GetVariable).push("display").op(A::GetMember).op(A::Trace);
+    for (const char* v : {"none", "Inline", "inline"}) {
+        a.push("f").op(A::GetVariable).push("display").push(v).op(A::SetMember);
+        a.push("f").op(A::GetVariable).push("display").op(A::GetMember).op(A::Trace);
+    }
+    EXPECT_EQ(run(a), "block\nnone\nblock\ninline");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "avm1/builtins.h"
 #include "avm1/executor.h"
 #include "avm1/script_engine.h"
+#include "avm1/style_sheet.h"
 #include "avm1/text_format_object.h"
 
 #include "display/edit_text_object.h"
@@ -574,8 +575,9 @@ void installTextClasses(Vm& vm)
 {
     Object* proto = vm.newObject();
     vm.textFieldProto = proto;
-    vm.global->define("TextField", Value(static_cast<Object*>(vm.newClass(nullptr, nullptr, proto))),
-                      DontEnum | Version6);
+    FunctionObject* textField = vm.newClass(nullptr, nullptr, proto);
+    vm.global->define("TextField", Value(static_cast<Object*>(textField)), DontEnum | Version6);
+    installStyleSheetClass(vm, textField);
     installTextFormatClass(vm);
     installSelectionClass(vm);
     installTextSnapshotClass(vm);

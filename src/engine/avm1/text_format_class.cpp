@@ -134,6 +134,19 @@ Value setAlign(Activation& act, Object* self, std::vector<Value>& args)
     return Value();
 }
 
+Value getDisplay(Activation&, Object* self, std::vector<Value>&)
+{
+    auto* t = dynamic_cast<TextFormatObject*>(self);
+    return t ? Value(t->display) : Value();
+}
+
+Value setDisplay(Activation& act, Object* self, std::vector<Value>& args)
+{
+    auto* t = dynamic_cast<TextFormatObject*>(self);
+    if (t) t->display = textFormatDisplay(arg(args, 0).isNullish() ? std::string() : toString(act, args[0]));
+    return Value();
+}
+
 Value getTabStops(Activation& act, Object* self, std::vector<Value>&)
 {
     TextFormat* f = formatOf(self);
@@ -209,6 +222,8 @@ Value textFormatConstruct(Activation& act, Object*, std::vector<Value>& args)
 
 } // namespace
 
+std::string textFormatDisplay(const std::string& v) { return v == "inline" || v == "none" ? v : "block"; }
+
 Object* newTextFormat(Activation& act, const engine::TextFormat& format)
 {
     auto* o = act.vm.make<TextFormatObject>();
@@ -234,6 +249,7 @@ void installTextFormatClass(Vm& vm)
         {"bold", TF_BOOL(bold)},
         {"bullet", TF_BOOL(bullet)},
         {"color", getColor, setColor},
+        {"display", getDisplay, setDisplay},
         {"font", TF_STRING(font)},
         {"indent", TF_NUMBER(indent, asInt)},
         {"italic", TF_BOOL(italic)},

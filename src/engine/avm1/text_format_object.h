@@ -14,7 +14,12 @@ class TextFormatObject : public Object {
 public:
     TextFormatObject() : Object(ObjectKind::TextFormat) {}
     engine::TextFormat format;
+    /// How a style sheet lays the text out: "block", "inline" or "none".
+    std::string display = "block";
 };
+
+/// The display value TextFormat keeps for `v`: "inline" and "none" as given, anything else "block".
+std::string textFormatDisplay(const std::string& v);
 
 /// A new TextFormat object holding `format`.
 Object* newTextFormat(Activation& act, const engine::TextFormat& format);
