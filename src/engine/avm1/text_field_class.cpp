@@ -359,7 +359,9 @@ Value getTextFormat(Activation& act, Object* self, std::vector<Value>& args)
     if (!f) return Value();
     size_t begin, end;
     range(act, *f, args, std::min<size_t>(args.size(), 2), begin, end);
-    return Value(newTextFormat(act, f->rich.formatOf(begin, std::max(begin, end), f->newFormat)));
+    // An empty span (or an empty field) has no format: every member reads null.
+    if (begin >= end) return Value(newTextFormat(act, engine::TextFormat{}));
+    return Value(newTextFormat(act, f->rich.formatOf(begin, end, f->newFormat)));
 }
 
 Value setTextFormat(Activation& act, Object* self, std::vector<Value>& args)
