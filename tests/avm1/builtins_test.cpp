@@ -59,7 +59,8 @@ TEST(Avm1Builtins, string_methods_use_utf16_units)
 {
     Asm a;
     a.push("s").push("h\xC3\xA9llo world").op(A::SetVariable);
-    callTrace(a, "s", "indexOf", {}); // indexOf(undefined) looks for "undefined"
+    // indexOf(undefined) looks for "undefined"
+    a.pushUndefined().push(1.0).push("s").op(A::GetVariable).push("indexOf").op(A::CallMethod).op(A::Trace);
     a.push("o").push(1.0).push("s").op(A::GetVariable).push("split").op(A::CallMethod).op(A::Trace);
     callTrace(a, "s", "substr", {1, 3});
     callTrace(a, "s", "slice", {-5});

@@ -26,6 +26,23 @@ void put(Activation& act, Object* o, size_t i, const Value& v)
     o->set(act, std::to_string(i), v);
 }
 
+// An element write of the methods that move elements: the old slot is deleted and a fresh one
+// added at the end of the object's list (so enumeration order changes, flags reset), unless the
+// slot can't be deleted, which keeps its place and flags.
+void store(Activation& act, Object* o, size_t i, const Value& v)
+{
+    if (i >= Vm::MAX_ARRAY_LENGTH) throw ScriptAbort{"An array grew too large; the script was stopped."};
+    std::string name = std::to_string(i);
+    if (Property* p = o->props().find(name, true)) {
+        if (p->flags & DontDelete) {
+            o->set(act, name, v);
+            return;
+        }
+        o->props().remove(name, true);
+    }
+    o->set(act, name, v);
+}
+
 void setLen(Activation& act, Object* o, size_t n)
 {
     if (auto* a = dynamic_cast<ArrayObject*>(o)) a->setLength(act, double(n));
@@ -99,10 +116,17 @@ Value shift(Activation& act, Object* self, std::vector<Value>&)
 Value unshift(Activation& act, Object* self, std::vector<Value>& args)
 {
     if (!self) return Value();
-    auto items = elements(act, self);
-    items.insert(items.begin(), args.begin(), args.end());
-    replaceAll(act, self, items);
-    return Value(double(items.size()));
+    size_t n = lengthOf(act, self);
+    size_t k = args.size();
+    if (n + k > Vm::MAX_ARRAY_LENGTH) throw ScriptAbort{"An array grew too large; the script was stopped."};
+    // Elements move up from the last one down, then the new ones go in front.
+    for (size_t i = n; i-- > 0;) {
+        if (k) store(act, self, i + k, at(act, self, i));
+        act.vm.checkLimits();
+    }
+    for (size_t i = 0; i < k; ++i) store(act, self, i, args[i]);
+    setLen(act, self, n + k);
+    return Value(double(n + k));
 }
 
 std::string joinWith(Activation& act, Object* self, const std::string& sep)
@@ -134,9 +158,16 @@ Value toStringFn(Activation& act, Object* self, std::vector<Value>&)
 Value reverse(Activation& act, Object* self, std::vector<Value>&)
 {
     if (!self) return Value();
-    auto items = elements(act, self);
-    std::reverse(items.begin(), items.end());
-    replaceAll(act, self, items);
+    size_t n = lengthOf(act, self);
+    // Swaps pairs from both ends; the middle element of an odd length stays untouched.
+    for (size_t i = 0; i < n / 2; ++i) {
+        size_t j = n - 1 - i;
+        Value lo = at(act, self, i);
+        Value hi = at(act, self, j);
+        store(act, self, i, hi);
+        store(act, self, j, lo);
+        act.vm.checkLimits();
+    }
     return Value(self);
 }
 
@@ -162,7 +193,9 @@ Value slice(Activation& act, Object* self, std::vector<Value>& args)
 
 Value splice(Activation& act, Object* self, std::vector<Value>& args)
 {
-    if (!self || args.empty()) return Value();
+    // An undefined start, or a delete count that is undefined or negative, does nothing.
+    if (!self || args.empty() || args[0].isUndefined()) return Value();
+    if (args.size() > 1 && (args[1].isUndefined() || toNumber(act, args[1]) < 0)) return Value();
     auto items = elements(act, self);
     double len = double(items.size());
     double s = relIndex(act, args[0], len, 0);

@@ -14,6 +14,8 @@ class ScriptEngine;
 void installBuiltins(Vm& vm);
 /// ASnative: numbered access to the natives installed before it.
 void installAsNative(Vm& vm);
+/// The native numbered (table, index) as a fresh function, or undefined.
+Value nativeFunction(Activation& act, int table, int index);
 
 void installObjectClass(Vm& vm);
 void installFunctionClass(Vm& vm);
@@ -63,6 +65,8 @@ void installNetStreamMembers(Vm& vm, Object* proto);
 void defineNetStreamPlayback(Vm& vm, Object* proto);
 void advanceNetStreams(Vm& vm);
 void installVideoClass(Vm& vm);
+/// ASSetNative and ASSetNativeAccessor over the numbered built-ins (after installAsNative).
+void installNativeTable(Vm& vm);
 /// Adds the methods that need the display list (MovieClip, Button, TextField).
 void installStageClasses(Vm& vm, ScriptEngine& engine);
 /// MovieClipLoader and MovieClip.loadMovie.

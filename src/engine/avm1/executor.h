@@ -14,7 +14,7 @@ namespace zv::avm1 {
 void runTopLevel(Activation& act, std::shared_ptr<const std::vector<uint8_t>> code, size_t start, size_t length);
 /// Runs a script function's body with a fresh activation.
 Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj, std::vector<Value>& args,
-                         Object* superProto);
+                         Object* superProto, bool constructing = false);
 
 /// Runs the body of a script function in its prepared activation; returns its result.
 Value runFunctionBody(Activation& act, const ScriptFunction& sf);

@@ -246,14 +246,15 @@ Value clearIntervalFn(Activation& act, Object*, std::vector<Value>& args)
 
 Value updateAfterEventFn(Activation&, Object*, std::vector<Value>&) { return Value(); }
 
+// ASnew: whether the script function that calls it runs as a constructor.
+Value asNewFn(Activation& act, Object*, std::vector<Value>&) { return Value(act.constructing); }
+
 Value traceFn(Activation& act, Object*, std::vector<Value>& args)
 {
     const Value& v = arg(args, 0);
     act.vm.trace(v.isUndefined() ? std::string("undefined") : toString(act, v));
     return Value();
 }
-
-Value asNewFn(Activation&, Object*, std::vector<Value>&) { return Value(false); }
 
 } // namespace
 

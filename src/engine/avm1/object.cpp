@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <set>
 
@@ -64,6 +65,7 @@ namespace {
 bool hiddenForVersion(uint16_t flags, int version)
 {
     if ((flags & Version6) && version < 6) return true;
+    if ((flags & OnlyNotVersion6) && version == 6) return true;
     if ((flags & Version7) && version < 7) return true;
     if ((flags & Version8) && version < 8) return true;
     if ((flags & Version9) && version < 9) return true;
@@ -314,7 +316,8 @@ std::vector<std::string> Object::keys(Activation& act)
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             std::string key = act.caseSensitive() ? it->name : asciiLower(it->name);
             if (!seen.insert(key).second) continue;
-            if ((it->flags & DontEnum) || hiddenForVersion(it->flags, act.swfVersion)) continue;
+            // A property hidden from this version is still listed (its value reads as undefined).
+            if (it->flags & DontEnum) continue;
             perObject[k].push_back(it->name);
         }
     }
@@ -343,41 +346,66 @@ bool ArrayObject::getVirtual(Activation&, const std::string& name, Value& out)
     return false;
 }
 
+namespace {
+
+// A name written to an array that moves its length: an optional minus and decimal digits. The
+// number wraps to a signed 32-bit integer, the way the player keeps lengths.
+bool elementNumber(const std::string& name, int32_t& out)
+{
+    size_t i = name.empty() || name[0] != '-' ? 0 : 1;
+    if (i >= name.size()) return false;
+    for (size_t k = i; k < name.size(); ++k)
+        if (name[k] < '0' || name[k] > '9') return false;
+    // Digits add up with 32-bit wrap-around, however long the name.
+    uint32_t v = 0;
+    for (size_t k = i; k < name.size(); ++k) v = v * 10u + uint32_t(name[k] - '0');
+    out = int32_t(i ? 0u - v : v);
+    return true;
+}
+
+} // namespace
+
 bool ArrayObject::setVirtual(Activation& act, const std::string& name, const Value& v)
 {
     if (name == "length") {
         setLength(act, toNumber(act, v));
         return true;
     }
-    int64_t idx = arrayIndex(name);
-    if (idx >= 0 && double(idx) >= length) {
-        if (size_t(idx) >= Vm::MAX_ARRAY_LENGTH) return true;
-        length = double(idx + 1);
+    int32_t idx = 0;
+    if (elementNumber(name, idx) && double(idx) >= length) {
+        // The new length wraps too: writing index 2^31-1 makes it negative and drops the elements.
+        truncate(double(int32_t(uint32_t(idx) + 1u)));
     }
     return false;
 }
-
 bool ArrayObject::hasOwn(Activation& act, const std::string& name)
 {
     if (name == "length") return true;
     return Object::hasOwn(act, name);
 }
 
-void ArrayObject::setLength(Activation& act, double len)
+void ArrayObject::setLength(Activation&, double len)
 {
     if (std::isnan(len) || len < 0) len = 0;
     len = std::floor(len);
     if (len > double(Vm::MAX_ARRAY_LENGTH)) len = double(Vm::MAX_ARRAY_LENGTH);
+    truncate(len);
+}
+
+void ArrayObject::truncate(double len)
+{
     if (len < length) {
+        // Elements from the new length up to the old one go.
         auto& items = m_props.items();
         std::vector<std::string> drop;
         for (auto& p : items) {
-            int64_t i = arrayIndex(p.name);
-            if (i >= 0 && double(i) >= len) drop.push_back(p.name);
+            if (p.name.empty() || p.name.size() > 10 || p.name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            double i = std::strtod(p.name.c_str(), nullptr);
+            if (i >= len && i < length) drop.push_back(p.name);
         }
         for (auto& n : drop) m_props.remove(n, true);
     }
-    (void)act;
     length = len;
 }
 

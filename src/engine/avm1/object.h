@@ -22,6 +22,8 @@ enum PropFlag : uint16_t {
     ReadOnly = 4,
     // Properties hidden from movies older than the given version.
     Version6 = 128,
+    // Hidden from SWF 6 movies only.
+    OnlyNotVersion6 = 256,
     Version7 = 1024,
     Version8 = 4096,
     Version9 = 8192,
@@ -170,6 +172,8 @@ public:
     bool hasOwn(Activation& act, const std::string& name) override;
     /// Sets the length, deleting elements past it.
     void setLength(Activation& act, double len);
+    /// Sets the length as it is (negative too), deleting the elements from it up to the old one.
+    void truncate(double len);
     double length = 0;
 };
 

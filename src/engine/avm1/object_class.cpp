@@ -44,6 +44,8 @@ Value objectValueOf(Activation&, Object* self, std::vector<Value>&)
 Value hasOwnProperty(Activation& act, Object* self, std::vector<Value>& args)
 {
     if (!self || args.empty()) return Value(false);
+    // A property hidden from this version still counts as the object's own.
+    if (self->props().find(key(act, args[0]), act.caseSensitive())) return Value(true);
     return Value(self->hasOwn(act, key(act, args[0])));
 }
 
@@ -345,6 +347,7 @@ void installBuiltins(Vm& vm)
     installBitmapDataClass(vm);
     installNetClasses(vm);
     installAsNative(vm);
+    installNativeTable(vm);
 }
 
 } // namespace zv::avm1

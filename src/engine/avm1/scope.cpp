@@ -213,7 +213,7 @@ void setVariable(Activation& act, const std::string& name, const Value& v)
 }
 
 Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj, std::vector<Value>& args,
-                         Object* superProto)
+                         Object* superProto, bool constructing)
 {
     Vm& vm = caller.vm;
     const ScriptFunction& sf = *f->script;
@@ -232,6 +232,7 @@ Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj,
     }
     act.target = act.baseClip ? act.baseClip : caller.target;
     act.superProto = superProto;
+    act.constructing = constructing;
     Object* locals = vm.make<Object>();
     locals->clearProto();
     act.locals = locals;

@@ -38,10 +38,13 @@ Value toStringFn(Activation&, Object* self, std::vector<Value>&)
     return self ? Value(self) : Value();
 }
 
+// Positions and counts are signed 32-bit integers: larger numbers wrap around.
+double intArg(Activation& act, const Value& v) { return double(toInt32(toNumber(act, v))); }
+
 Value charAt(Activation& act, Object* self, std::vector<Value>& args)
 {
     auto s = thisString(act, self);
-    double i = toInteger(toNumber(act, arg(args, 0)));
+    double i = intArg(act, arg(args, 0));
     if (i < 0 || i >= double(s.size())) return Value("");
     return str(s.substr(size_t(i), 1));
 }
@@ -49,7 +52,9 @@ Value charAt(Activation& act, Object* self, std::vector<Value>& args)
 Value charCodeAt(Activation& act, Object* self, std::vector<Value>& args)
 {
     auto s = thisString(act, self);
-    double i = toInteger(toNumber(act, arg(args, 0)));
+    double i = intArg(act, arg(args, 0));
+    // SWF 5 reads the end of the string as a zero code.
+    if (act.swfVersion < 6 && i >= double(s.size())) return Value(0.0);
     if (i < 0 || i >= double(s.size())) return Value(std::nan(""));
     return Value(double(s[size_t(i)]));
 }
@@ -63,9 +68,10 @@ Value concat(Activation& act, Object* self, std::vector<Value>& args)
 
 Value indexOf(Activation& act, Object* self, std::vector<Value>& args)
 {
+    if (args.empty()) return Value();
     auto s = thisString(act, self);
     auto needle = utf8ToUtf16(toString(act, arg(args, 0)));
-    double start = args.size() > 1 ? toInteger(toNumber(act, args[1])) : 0;
+    double start = args.size() > 1 ? intArg(act, args[1]) : 0;
     if (start < 0) start = 0;
     if (start > double(s.size())) return Value(-1.0);
     size_t p = s.find(needle, size_t(start));
@@ -74,11 +80,12 @@ Value indexOf(Activation& act, Object* self, std::vector<Value>& args)
 
 Value lastIndexOf(Activation& act, Object* self, std::vector<Value>& args)
 {
+    if (args.empty()) return Value();
     auto s = thisString(act, self);
     auto needle = utf8ToUtf16(toString(act, arg(args, 0)));
     size_t start = std::u16string::npos;
     if (args.size() > 1 && !args[1].isUndefined()) {
-        double d = toInteger(toNumber(act, args[1]));
+        double d = intArg(act, args[1]);
         if (d < 0) return Value(-1.0);
         start = size_t(std::min(d, double(s.size())));
     }
@@ -88,17 +95,17 @@ Value lastIndexOf(Activation& act, Object* self, std::vector<Value>& args)
 
 double clampIndex(double i, double len)
 {
-    if (std::isnan(i)) return 0;
-    return std::clamp(std::trunc(i), 0.0, len);
+    return std::clamp(double(toInt32(i)), 0.0, len);
 }
 
 Value slice(Activation& act, Object* self, std::vector<Value>& args)
 {
+    if (args.empty()) return Value();
     auto s = thisString(act, self);
     double len = double(s.size());
     auto rel = [&](const Value& v, double dflt) {
         if (v.isUndefined()) return dflt;
-        double i = toInteger(toNumber(act, v));
+        double i = intArg(act, v);
         if (i < 0) i += len;
         return std::clamp(i, 0.0, len);
     };
@@ -109,6 +116,7 @@ Value slice(Activation& act, Object* self, std::vector<Value>& args)
 
 Value substring(Activation& act, Object* self, std::vector<Value>& args)
 {
+    if (args.empty()) return Value();
     auto s = thisString(act, self);
     double len = double(s.size());
     double a = clampIndex(toNumber(act, arg(args, 0)), len);
@@ -119,12 +127,13 @@ Value substring(Activation& act, Object* self, std::vector<Value>& args)
 
 Value substr(Activation& act, Object* self, std::vector<Value>& args)
 {
+    if (args.empty()) return Value();
     auto s = thisString(act, self);
     double len = double(s.size());
-    double a = toInteger(toNumber(act, arg(args, 0)));
+    double a = intArg(act, arg(args, 0));
     if (a < 0) a = std::max(0.0, len + a);
     a = std::min(a, len);
-    double n = arg(args, 1).isUndefined() ? len - a : toInteger(toNumber(act, args[1]));
+    double n = arg(args, 1).isUndefined() ? len - a : intArg(act, args[1]);
     if (n < 0) n = std::max(0.0, len - a + n);
     n = std::clamp(n, 0.0, len - a);
     return str(s.substr(size_t(a), size_t(n)));
@@ -134,9 +143,12 @@ Value split(Activation& act, Object* self, std::vector<Value>& args)
 {
     auto s = thisString(act, self);
     std::vector<Value> parts;
-    double limit = arg(args, 1).isUndefined() ? 4294967295.0 : toNumber(act, args[1]);
+    // The limit is a 32-bit integer; a negative one (or NaN) leaves nothing.
+    double limit = arg(args, 1).isUndefined() ? 4294967295.0 : std::max(0.0, intArg(act, args[1]));
     if (arg(args, 0).isUndefined()) {
+        // Without a separator the whole string comes back, whatever the limit.
         parts.push_back(str(s));
+        return Value(static_cast<Object*>(act.vm.newArray(parts)));
     } else {
         auto sep = utf8ToUtf16(toString(act, args[0]));
         if (sep.empty()) {

@@ -6,6 +6,7 @@
 #include "avm1/executor.h"
 
 #include <cmath>
+#include <utility>
 #include <limits>
 
 namespace zv::avm1 {
@@ -65,6 +66,7 @@ void Vm::defineMethods(Object* target, const std::vector<Method>& table, uint16_
 
 Value Vm::call(Activation& caller, const Value& fn, Object* thisObj, std::vector<Value> args, Object* superProto)
 {
+    bool constructing = std::exchange(constructNext, false);
     auto* f = dynamic_cast<FunctionObject*>(fn.object());
     if (!f) return Value();
     if (depth >= MAX_DEPTH) throw ScriptAbort{"256 levels of recursion were exceeded in one action list."};
@@ -74,9 +76,10 @@ Value Vm::call(Activation& caller, const Value& fn, Object* thisObj, std::vector
         int& d;
         ~Guard() { --d; }
     } guard{depth};
-    if (f->script) return callScriptFunction(caller, f, thisObj, args, superProto);
+    if (f->script) return callScriptFunction(caller, f, thisObj, args, superProto, constructing);
     if (f->native) {
         Activation act(*this, caller.swfVersion);
+        act.constructing = caller.constructing;
         act.scope = caller.scope;
         act.thisObj = thisObj;
         act.baseClip = caller.baseClip;
@@ -106,6 +109,7 @@ Value Vm::construct(Activation& caller, const Value& ctorValue, std::vector<Valu
         act.baseClip = caller.baseClip;
         act.target = caller.target;
         act.callee = f;
+        act.constructing = caller.constructing;
         Value r = f->constructor(act, nullptr, args);
         if (Object* o = r.object()) {
             // Built-ins give their objects the right prototype; plain results take the class's.
@@ -122,7 +126,9 @@ Value Vm::construct(Activation& caller, const Value& ctorValue, std::vector<Valu
     if (!protoValue.object()) obj->setProtoValue(protoValue);
     obj->define("__constructor__", Value(f), DontEnum | Version6);
     if (caller.swfVersion < 7) obj->define("constructor", Value(f), DontEnum);
+    constructNext = true;
     call(caller, Value(f), obj, std::move(args), protoValue.object());
+    constructNext = false;
     return Value(obj);
 }
 
@@ -160,6 +166,24 @@ void Vm::runScript(std::shared_ptr<const std::vector<uint8_t>> code, size_t star
             throw;
         }
     }
+}
+
+void Vm::trace(const std::string& s)
+{
+    if (!output) return;
+    // A lone surrogate (kept in strings as its own three bytes) prints as U+FFFD.
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        auto c = uint8_t(s[i]);
+        if (c == 0xED && i + 2 < s.size() && (uint8_t(s[i + 1]) & 0xE0) == 0xA0 && (uint8_t(s[i + 2]) & 0xC0) == 0x80) {
+            out += "\xEF\xBF\xBD";
+            i += 2;
+            continue;
+        }
+        out += char(c);
+    }
+    output->trace(out);
 }
 
 void Vm::checkLimits()
@@ -252,11 +276,14 @@ Value toPrimitive(Activation& act, const Value& v, bool preferString)
 {
     Object* o = v.object();
     if (!o) return v;
-    const char* first = (preferString || o->kind() == ObjectKind::Date) ? "toString" : "valueOf";
-    Value fn = o->get(act, first);
-    if (isFunction(fn)) return act.vm.call(act, fn, o, {});
-    // An object without valueOf (e.g. the bare _global) converts to undefined.
-    return preferString || o->kind() == ObjectKind::Date ? v : Value();
+    // Dates prefer toString from SWF 6 on.
+    bool viaString = preferString || (o->kind() == ObjectKind::Date && act.swfVersion >= 6);
+    Value fn = o->get(act, viaString ? "toString" : "valueOf");
+    // An object without the method (e.g. the bare _global) converts to undefined; one whose
+    // method gives an object stays the object itself.
+    if (!isFunction(fn)) return Value();
+    Value r = act.vm.call(act, fn, o, {});
+    return r.isObject() ? v : r;
 }
 
 std::string toString(Activation& act, const Value& v)
@@ -282,7 +309,8 @@ std::string toString(Activation& act, const Value& v)
     Value fn = o->get(act, "toString");
     if (isFunction(fn)) {
         Value r = act.vm.call(act, fn, o, {});
-        if (r.isObject()) return r.o->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]";
+        // A toString that gives no string of its own names the type instead.
+        if (r.isObject() || r.isUndefined()) return o->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]";
         return toString(act, r);
     }
     return o->kind() == ObjectKind::Function ? "[type Function]" : "[type Object]";

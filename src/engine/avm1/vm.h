@@ -76,6 +76,8 @@ public:
     std::vector<Value> stack;
     /// `this` is not a name in this function (DefineFunction2 preload/suppress flags).
     bool thisHidden = false;
+    /// The running function was called by `new` (natives see their caller's).
+    bool constructing = false;
     bool caseSensitive() const { return swfVersion >= 7; }
 };
 
@@ -191,7 +193,7 @@ public:
     static constexpr size_t MAX_OBJECTS = 20u << 20;
 
     /// Writes a line of trace output.
-    void trace(const std::string& s) { if (output) output->trace(s); }
+    void trace(const std::string& s);
     /// A "Warning: ..." line, as the debug player prints.
     void warn(const std::string& s) { trace("Warning: " + s); }
 
@@ -199,6 +201,8 @@ public:
     std::shared_ptr<Scope> globalScope;
     /// Registered classes (Object.registerClass): symbol name to constructor.
     std::map<std::string, Object*> registeredClasses;
+    /// Set by construct() for the script function it calls next.
+    bool constructNext = false;
 
 private:
     std::vector<std::unique_ptr<Object>> m_heap;
