@@ -318,3 +318,27 @@ TEST(Avm1Natives, object_conversion_keeps_objects_that_convert_to_objects)
 
 } // namespace
 } // namespace zv::avm1::test
+
+namespace zv::avm1::test {
+namespace {
+
+TEST(Avm1Scopes, with_define_local_takes_only_own_properties)
+{
+    // with (n) { var b = 10; var d = 10; }: n owns b, d only comes from n's prototype, so d
+    // goes to the timeline and n keeps seeing its inherited value.
+    Asm a;
+    a.push("proto").push("d").push(20.0).push(1.0).op(Action::InitObject).op(Action::SetVariable);
+    a.push("n").push("b").push(1.0).push(1.0).op(Action::InitObject).op(Action::SetVariable);
+    a.push("n").op(Action::GetVariable).push("__proto__").push("proto").op(Action::GetVariable).op(Action::SetMember);
+    Asm body;
+    body.push("b").push(10.0).op(Action::DefineLocal);
+    body.push("d").push(10.0).op(Action::DefineLocal);
+    body.traceVar("d");
+    a.push("n").op(Action::GetVariable).with(body);
+    a.push("n").op(Action::GetVariable).push("b").op(Action::GetMember).op(Action::Trace);
+    a.traceVar("d");
+    EXPECT_EQ(run(a, 8), "20\n10\n10");
+}
+
+} // namespace
+} // namespace zv::avm1::test

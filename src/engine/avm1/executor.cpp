@@ -319,9 +319,16 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             Value v = pop();
             Object* o = v.object();
             if (o && (o->kind() == ObjectKind::Clip || o->kind() == ObjectKind::Button ||
-                      o->kind() == ObjectKind::TextField))
-                setTargetObject(o);
-            else
+                      o->kind() == ObjectKind::TextField)) {
+                // From SWF 6 a display object is found again by its path, so of two siblings
+                // with one name the first one is the target.
+                Object* byPath = nullptr;
+                if (m_act.swfVersion >= 6) {
+                    std::string path = str(v);
+                    if (!path.empty()) byPath = resolveTargetPath(m_act, m_act.baseClip, path);
+                }
+                setTargetObject(byPath ? byPath : o);
+            } else
                 setTarget(v.isNullish() ? std::string("null") : str(v));
             break;
         }
@@ -463,10 +470,11 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         case Action::DefineLocal: {
             Value v = pop();
             std::string name = str(pop());
-            // Inside With, an existing property of the With object takes the value.
+            // Inside With, an existing own property of the With object takes the value (one it
+            // only inherits does not).
             Object* withHolder = nullptr;
             for (Scope* s = m_act.scope.get(); s && s->kind == Scope::Kind::With; s = s->parent.get())
-                if (s->obj && s->obj->has(m_act, name)) {
+                if (s->obj && s->obj->hasOwn(m_act, name)) {
                     withHolder = s->obj;
                     break;
                 }
