@@ -24,7 +24,7 @@ TEST(Avm1Executor, swf4_add_reads_numeric_prefixes_and_booleans_as_digits)
     a.push("300").push("150a").op(A::Add).op(A::Trace);
     a.push(1.0).push(2.0).op(A::Less).op(A::Trace);
     a.push(1.0).push(0.0).op(A::Divide).op(A::Trace);
-    EXPECT_EQ(run(a, 4), "450\n1\nInfinity");
+    EXPECT_EQ(run(a, 4), "450\n1\n#ERROR#");
 }
 
 TEST(Avm1Executor, undefined_prints_by_version)

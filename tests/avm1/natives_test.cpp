@@ -342,3 +342,43 @@ TEST(Avm1Scopes, with_define_local_takes_only_own_properties)
 
 } // namespace
 } // namespace zv::avm1::test
+
+namespace zv::avm1::test {
+namespace {
+
+TEST(Avm1Numbers, octal_and_hex_strings_wrap_to_32_bits)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"037777777777", "-1"}, {"-037777777777", "1"}, {"+010", "8"}, {" 010", "10"},
+        {" -010", "-10"},       {"0x1999999981ffffff", "-2113929217"}, {"0x10", "16"},
+    };
+    for (const auto& c : cases) {
+        Asm a;
+        a.push(c.text).push(1.0).push("Number").op(Action::CallFunction).op(Action::Trace);
+        EXPECT_EQ(run(a, 6), c.expected) << c.text;
+    }
+}
+
+TEST(Avm1Scopes, swf4_names_are_plain_timeline_variables)
+{
+    // No `this` and no globals in SWF 4: NaN is an unset variable (0 in comparisons).
+    Asm a;
+    a.push("this").op(Action::GetVariable).op(Action::Trace);
+    a.push(0.0).push("NaN").op(Action::GetVariable).op(Action::Equals).op(Action::Trace);
+    a.push("this").push("a").op(Action::SetVariable);
+    a.push("this").op(Action::GetVariable).op(Action::Trace);
+    EXPECT_EQ(run(a, 4), "undefined\n1\na");
+    // A function runs with SWF 5 rules even in an SWF 4 movie.
+    Asm body;
+    body.push(1.0).push(1.0).op(Action::Equals).op(Action::Trace);
+    Asm b;
+    b.function("f", {}, body);
+    b.push(0.0).push("f").op(Action::CallFunction).op(Action::Pop);
+    EXPECT_EQ(run(b, 4), "true");
+}
+
+} // namespace
+} // namespace zv::avm1::test

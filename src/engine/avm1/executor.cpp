@@ -238,7 +238,9 @@ BlockResult Executor::runBlock(size_t start, size_t end)
         case Action::Divide: {
             Value bv = pop(), av = pop();
             double a = num(av), b = num(bv);
-            push(Value(a / b));
+            // SWF 4 has no infinities: division by zero gives an error string.
+            if (b == 0 && m_act.swfVersion < 5) push(Value("#ERROR#"));
+            else push(Value(a / b));
             break;
         }
         case Action::Equals: {

@@ -4,6 +4,7 @@
 #include "avm1/display_bridge.h"
 #include "avm1/executor.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zv::avm1 {
@@ -35,6 +36,19 @@ bool levelNumber(const std::string& name, int& n)
 Value lookupScope(Activation& act, const std::string& name, bool& found, Object** holder = nullptr)
 {
     found = true;
+    if (act.swfVersion < 5) {
+        // SWF 4 names are plain variables of the timelines: no `this`, _root or _levelN, and
+        // nothing of _global.
+        for (Scope* s = act.scope.get(); s; s = s->parent.get()) {
+            if (!s->obj || s->kind == Scope::Kind::Global) continue;
+            if (s->obj->props().find(name, false)) {
+                if (holder) *holder = s->obj;
+                return s->obj->get(act, name);
+            }
+        }
+        found = false;
+        return Value();
+    }
     if (nameIs(act, name, "this")) {
         // A DefineFunction2 that preloads or suppresses `this` leaves the name to the timeline.
         if (act.thisHidden) return act.target ? Value(act.target) : Value();
@@ -217,7 +231,8 @@ Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj,
 {
     Vm& vm = caller.vm;
     const ScriptFunction& sf = *f->script;
-    Activation act(vm, sf.swfVersion);
+    // Functions came with SWF 5: one defined in an SWF 4 movie runs with SWF 5 rules.
+    Activation act(vm, std::max(sf.swfVersion, 5));
     act.callee = f;
     act.thisObj = thisObj;
     act.constantPool = sf.constantPool;

@@ -115,7 +115,8 @@ double stringToNumber(std::string_view s, int swfVersion) {
     // leading white space (" 077" is decimal, " 0x2" nothing).
     bool radixPrefix = swfVersion >= 6 && i == 0;
     if (radixPrefix && t.size() > p + 2 && t[p] == '0' && (t[p + 1] == 'x' || t[p + 1] == 'X')) {
-        double acc = 0;
+        // The digits add up with 32-bit wrap-around.
+        uint32_t acc = 0;
         size_t k = p + 2;
         // Flash also takes a sign after the prefix: "0x-10" is -16.
         if (t[k] == '-' || t[k] == '+') {
@@ -126,22 +127,26 @@ double stringToNumber(std::string_view s, int swfVersion) {
         for (; k < t.size(); ++k) {
             int d = digitValue(t[k]);
             if (d >= 16) return nan;
-            acc = acc * 16 + d;
+            acc = acc * 16u + uint32_t(d);
         }
-        double r = double(toInt32(acc));
+        double r = double(int32_t(acc));
         return negative ? -r : r;
     }
+    // Octal wraps to a signed 32-bit integer too.
     if (radixPrefix && t.size() > p + 1 && t[p] == '0') {
         bool octal = true;
-        double acc = 0;
+        uint32_t acc = 0;
         for (size_t k = p; k < t.size(); ++k) {
             if (t[k] < '0' || t[k] > '7') {
                 octal = false;
                 break;
             }
-            acc = acc * 8 + (t[k] - '0');
+            acc = acc * 8u + uint32_t(t[k] - '0');
         }
-        if (octal) return negative ? -acc : acc;
+        if (octal) {
+            double r = double(int32_t(acc));
+            return negative ? -r : r;
+        }
     }
     // Plain decimal: digits, a point, an exponent; nothing else may follow.
     size_t k = p;
