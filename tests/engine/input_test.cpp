@@ -180,26 +180,24 @@ TEST(Input, buttonsOfLoadedLevelsAnswerThePointer)
     const fs::path dir = fs::temp_directory_path() / ("zv_input_levels_" + std::to_string(::getpid()));
     fs::create_directories(dir);
 
-    test::SwfBuilder top(8, 200, 200);
-    top.rectShape(1, 0, 0, 50, 50, {255, 0, 0})
-        .rectShape(3, 0, 0, 50, 50, {0, 255, 0})
-        .rectShape(4, 0, 0, 50, 50, {0, 0, 255})
-        .tag(34, buttonTag(test::actionTrace("level 1")))
-        .place(1, 2, 100, 100)
-        .showFrame();
+    // A 200x200 movie with the button at (x, y) tracing `name` when clicked.
+    auto withButton = [](const std::string& name, int x, int y) {
+        test::SwfBuilder movie(8, 200, 200);
+        movie.rectShape(1, 0, 0, 50, 50, {255, 0, 0})
+            .rectShape(3, 0, 0, 50, 50, {0, 255, 0})
+            .rectShape(4, 0, 0, 50, 50, {0, 0, 255})
+            .tag(34, buttonTag(test::actionTrace(name)))
+            .place(1, 2, x, y);
+        return movie;
+    };
+    test::SwfBuilder top = withButton("level 1", 100, 100);
+    top.showFrame();
     const auto topBytes = top.build();
     std::ofstream(dir / "top.swf", std::ios::binary).write(reinterpret_cast<const char*>(topBytes.data()),
                                                          std::streamsize(topBytes.size()));
 
-    test::SwfBuilder main(8, 200, 200);
-    main.rectShape(1, 0, 0, 50, 50, {255, 0, 0})
-        .rectShape(3, 0, 0, 50, 50, {0, 255, 0})
-        .rectShape(4, 0, 0, 50, 50, {0, 0, 255})
-        .tag(34, buttonTag(test::actionTrace("root")))
-        .place(1, 2, 0, 0)
-        .doAction(test::actionGetUrl("top.swf", "_level1"))
-        .showFrame()
-        .showFrame();
+    test::SwfBuilder main = withButton("root", 0, 0);
+    main.doAction(test::actionGetUrl("top.swf", "_level1")).showFrame().showFrame();
     TraceLog log;
     engine::Player player(&log, {});
     std::string error;
