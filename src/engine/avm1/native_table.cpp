@@ -56,24 +56,34 @@ std::vector<std::string> splitNames(const std::string& s)
     return out;
 }
 
-// ASSetNative(object, table, "name1,name2,...", firstIndex)
-Value asSetNativeFn(Activation& act, Object*, std::vector<Value>& args)
+// Walks the arguments ASSetNative and ASSetNativeAccessor share (object, table,
+// "name1,name2,...", firstIndex): `each` gets the object, each named entry and its number.
+// Every name, empty ones too, uses up `step` numbers.
+template <class Each>
+void forEachNativeName(Activation& act, std::vector<Value>& args, int32_t step, Each each)
 {
     Object* o = arg(args, 0).object();
-    if (!o || args.size() < 3) return Value();
+    if (!o || args.size() < 3) return;
     int32_t table = toInt32(toNumber(act, args[1]));
     std::string list = toString(act, args[2]);
     int32_t index = args.size() > 3 ? toInt32(toNumber(act, args[3])) : 0;
     for (const auto& raw : splitNames(list)) {
         NativeName n = parseNativeName(raw);
-        if (!n.name.empty()) {
-            Value fn = nativeById(act, table, index);
-            if (Property* p = o->props().find(n.name, act.caseSensitive()); p && (p->getter || p->setter))
-                o->remove(act, n.name);
-            o->define(n.name, fn, n.flags);
-        }
-        ++index;
+        if (!n.name.empty())
+            each(*o, n, table, index);
+        index += step;
     }
+}
+
+// ASSetNative(object, table, "name1,name2,...", firstIndex)
+Value asSetNativeFn(Activation& act, Object*, std::vector<Value>& args)
+{
+    forEachNativeName(act, args, 1, [&](Object& o, const NativeName& n, int32_t table, int32_t index) {
+        Value fn = nativeById(act, table, index);
+        if (Property* p = o.props().find(n.name, act.caseSensitive()); p && (p->getter || p->setter))
+            o.remove(act, n.name);
+        o.define(n.name, fn, n.flags);
+    });
     return Value();
 }
 
@@ -81,26 +91,17 @@ Value asSetNativeFn(Activation& act, Object*, std::vector<Value>& args)
 // and a setter, two numbers in a row.
 Value asSetNativeAccessorFn(Activation& act, Object*, std::vector<Value>& args)
 {
-    Object* o = arg(args, 0).object();
-    if (!o || args.size() < 3) return Value();
-    int32_t table = toInt32(toNumber(act, args[1]));
-    std::string list = toString(act, args[2]);
-    int32_t index = args.size() > 3 ? toInt32(toNumber(act, args[3])) : 0;
-    for (const auto& raw : splitNames(list)) {
-        NativeName n = parseNativeName(raw);
-        if (!n.name.empty()) {
-            Value getter = nativeById(act, table, index);
-            Value setter = nativeById(act, table, index + 1);
-            Property* p = o->props().find(n.name, act.caseSensitive());
-            if (!p) p = &o->props().add(n.name);
-            p->value = Value();
-            p->getter = getter.object() ? getter.object() : act.vm.newNative(
-                [](Activation&, Object*, std::vector<Value>&) { return Value(); });
-            p->setter = setter.object();
-            p->flags = n.flags;
-        }
-        index += 2;
-    }
+    forEachNativeName(act, args, 2, [&](Object& o, const NativeName& n, int32_t table, int32_t index) {
+        Value getter = nativeById(act, table, index);
+        Value setter = nativeById(act, table, index + 1);
+        Property* p = o.props().find(n.name, act.caseSensitive());
+        if (!p) p = &o.props().add(n.name);
+        p->value = Value();
+        p->getter = getter.object() ? getter.object() : act.vm.newNative(
+            [](Activation&, Object*, std::vector<Value>&) { return Value(); });
+        p->setter = setter.object();
+        p->flags = n.flags;
+    });
     return Value();
 }
 
