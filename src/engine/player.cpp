@@ -74,6 +74,8 @@ bool Player::load(std::vector<uint8_t> bytes, std::string url, std::string* erro
     info.swfVersion = h.version;
     info.widthTwips = h.frameSize.xMax - h.frameSize.xMin;
     info.heightTwips = h.frameSize.yMax - h.frameSize.yMin;
+    info.originXTwips = h.frameSize.xMin;
+    info.originYTwips = h.frameSize.yMin;
     info.frameRate = h.frameRate;
     info.frameCount = s.rootTimeline->frameCount();
     info.backgroundRgb = s.library->backgroundColor ? s.library->backgroundColor->rgb() : 0xffffff;
@@ -85,8 +87,8 @@ bool Player::load(std::vector<uint8_t> bytes, std::string url, std::string* erro
 
     s.root = std::make_shared<MovieClip>(nullptr, s.library, s.rootTimeline.get());
     s.root->isRootClip = true;
-    // The root's origin is the stage's top-left corner, whatever the frame rectangle says.
-    s.root->matrix = swf::Matrix::translate(-h.frameSize.xMin, -h.frameSize.yMin);
+    // The root stays where scripts put it (_x 0); the frame rectangle's corner is where the
+    // view begins, so drawing and the pointer carry the offset instead.
     if (!s.options.startPlaying)
         s.root->stop();
     if (!s.hooks)

@@ -21,6 +21,8 @@ class PlayerState;
 struct MovieInfo {
     int swfVersion = 0;
     int widthTwips = 0, heightTwips = 0;
+    /// Where the frame rectangle starts: the stage's top-left corner in the root's space.
+    int originXTwips = 0, originYTwips = 0;
     double frameRate = 0;
     int frameCount = 0;
     uint32_t backgroundRgb = 0xffffff; ///< 0xRRGGBB; white until SetBackgroundColor says otherwise

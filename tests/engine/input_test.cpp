@@ -4,9 +4,13 @@
 #include "display/movie_clip.h"
 #include "display/script_hooks.h"
 #include "player.h"
+#include "render/qt_render.h"
 #include "swf_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <filesystem>
 #include <fstream>
@@ -215,4 +219,52 @@ TEST(Input, buttonsOfLoadedLevelsAnswerThePointer)
     click(20, 20);
     click(180, 20); // nothing there
     EXPECT_EQ(log.lines, (std::vector<std::string>{"level 1", "root"}));
+}
+
+namespace {
+
+// Push of one string, GetVariable, Trace: trace(eval(path)).
+std::vector<uint8_t> traceVariable(const std::string& path)
+{
+    std::vector<uint8_t> a{0x96, uint8_t(path.size() + 2), 0, 0};
+    a.insert(a.end(), path.begin(), path.end());
+    a.push_back(0);
+    a.push_back(0x1c); // GetVariable
+    a.push_back(0x26); // Trace
+    return a;
+}
+
+} // namespace
+
+// A frame rectangle that starts at (-50, -50): the root still sits at _x 0, the view begins at
+// the rectangle's corner, and the pointer at the stage's centre is the root's origin.
+TEST(Input, theFrameRectanglesCornerIsWhereTheViewAndThePointerBegin)
+{
+    test::SwfBuilder movie(8, 100, 100);
+    movie.origin(-50, -50)
+        .rectShape(1, 0, 0, 10, 10, {255, 0, 0})
+        .place(1, 1, 0, 0)
+        .doAction(traceVariable("_root._x"))
+        .showFrame()
+        .doAction(traceVariable("_root._xmouse"))
+        .showFrame();
+    TraceLog log;
+    engine::Player player(&log, {});
+    std::string error;
+    ASSERT_TRUE(player.load(movie.build(), "origin.swf", &error)) << error;
+
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        render::RenderOptions options;
+        options.quality = engine::Quality::Low;
+        render::render(player, painter, QTransform(), options);
+    }
+    EXPECT_EQ(image.pixel(55, 55), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(65, 65), qRgb(255, 255, 255));
+
+    player.mouseMove(53, 50);
+    player.runFrame();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"0", "3"}));
 }

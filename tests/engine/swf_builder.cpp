@@ -213,7 +213,7 @@ SwfBuilder& SwfBuilder::sprite(uint16_t id, int frames, const SwfBuilder& inner)
 std::vector<uint8_t> SwfBuilder::build(char compression, int frameCount) const
 {
     BitWriter body;
-    writeRect(body, 0, m_width * 20, 0, m_height * 20);
+    writeRect(body, m_originX * 20, (m_originX + m_width) * 20, m_originY * 20, (m_originY + m_height) * 20);
     body.u16(uint16_t(m_fps * 256));
     body.u16(uint16_t(frameCount >= 0 ? frameCount : m_frames));
     body.bytes(m_tags);

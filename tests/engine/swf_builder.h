@@ -42,6 +42,13 @@ public:
     {
     }
 
+    /// Starts the frame rectangle at (x, y) pixels instead of (0, 0).
+    SwfBuilder& origin(int xPx, int yPx)
+    {
+        m_originX = xPx;
+        m_originY = yPx;
+        return *this;
+    }
     /// A raw tag; long form forced when `forceLong`.
     SwfBuilder& tag(uint16_t code, const std::vector<uint8_t>& body, bool forceLong = false);
     SwfBuilder& showFrame() { return tag(1, {}); }
@@ -68,6 +75,7 @@ public:
 
 private:
     int m_version, m_width, m_height;
+    int m_originX = 0, m_originY = 0;
     double m_fps;
     int m_frames = 0;
     std::vector<uint8_t> m_tags;

@@ -309,8 +309,9 @@ void InputRouter::updateDrag(PlayerState& state)
 
 void InputRouter::mouseMove(PlayerState& state, double x, double y)
 {
-    state.mouseX = x;
-    state.mouseY = y;
+    // The pointer in global coordinates: the stage's corner is the frame rectangle's.
+    state.mouseX = x + state.info.originXTwips / 20.0;
+    state.mouseY = y + state.info.originYTwips / 20.0;
     updateDrag(state);
     broadcastClipEvent(state, ClipEventMouseMove);
     updateHover(state);

@@ -307,6 +307,13 @@ void drawStage(const engine::Player& player, Renderer& renderer)
 
 namespace {
 
+// The stage begins at the frame rectangle's corner, which need not be the root's origin.
+QTransform withStageOrigin(const engine::Player& player, const QTransform& stageToDevice)
+{
+    const auto& info = player.info();
+    return QTransform::fromTranslate(-info.originXTwips / 20.0, -info.originYTwips / 20.0) * stageToDevice;
+}
+
 // Sample positions inside a pixel of 4x rotated-grid multisampling.
 constexpr double SAMPLES[4][2] = {{0.375, 0.125}, {0.875, 0.375}, {0.125, 0.625}, {0.625, 0.875}};
 
@@ -326,7 +333,7 @@ void renderMultisampled(const engine::Player& player, QPainter& painter, const Q
             pass.fill(QColor::fromRgb(QRgb(0xff000000u | options.backgroundRgb.value_or(player.backgroundRgb()))));
         {
             QPainter p(&pass);
-            QtRenderer renderer(p, stageToDevice, options.quality, true);
+            QtRenderer renderer(p, withStageOrigin(player, stageToDevice), options.quality, true);
             renderer.setSampleShift(0.5 - s[0], 0.5 - s[1]);
             drawStage(player, renderer);
         }
@@ -378,7 +385,7 @@ void render(const engine::Player& player, QPainter& painter, const QTransform& s
             painter.fillRect(QRect(0, 0, d->width(), d->height()), QColor::fromRgb(QRgb(0xff000000u | rgb)));
     }
     {
-        QtRenderer renderer(painter, stageToDevice, options.quality);
+        QtRenderer renderer(painter, withStageOrigin(player, stageToDevice), options.quality);
         drawStage(player, renderer);
     }
     painter.restore();
