@@ -35,6 +35,14 @@ const double INF = HUGE_VAL;
 
 const std::vector<FilterClass>& filterClasses()
 {
+    // The gradient glow and the gradient bevel take the same members.
+    static const std::vector<Field> gradientFields = {
+        {"distance", Kind::Number, -INF, INF, 4.0}, {"angle", Kind::Number, -INF, INF, 45.0},
+        {"colors", Kind::Array, 0, 0, Value()}, {"alphas", Kind::Array, 0, 0, Value()},
+        {"ratios", Kind::Array, 0, 0, Value()}, {"blurX", Kind::Number, 0, 255, 4.0},
+        {"blurY", Kind::Number, 0, 255, 4.0}, {"strength", Kind::Number, 0, 255, 1.0},
+        {"quality", Kind::Int, 0, 15, 1.0}, {"type", Kind::Text, 0, 0, "inner"},
+        {"knockout", Kind::Bool, 0, 0, false}};
     static const std::vector<FilterClass> classes = {
         {"BlurFilter", swf::FilterType::Blur,
          {{"blurX", Kind::Number, 0, 255, 4.0}, {"blurY", Kind::Number, 0, 255, 4.0}, {"quality", Kind::Int, 0, 15, 1.0}}},
@@ -57,20 +65,8 @@ const std::vector<FilterClass>& filterClasses()
           {"blurX", Kind::Number, 0, 255, 4.0}, {"blurY", Kind::Number, 0, 255, 4.0},
           {"strength", Kind::Number, 0, 255, 1.0}, {"quality", Kind::Int, 0, 15, 1.0},
           {"type", Kind::Text, 0, 0, "inner"}, {"knockout", Kind::Bool, 0, 0, false}}},
-        {"GradientGlowFilter", swf::FilterType::GradientGlow,
-         {{"distance", Kind::Number, -INF, INF, 4.0}, {"angle", Kind::Number, -INF, INF, 45.0},
-          {"colors", Kind::Array, 0, 0, Value()}, {"alphas", Kind::Array, 0, 0, Value()},
-          {"ratios", Kind::Array, 0, 0, Value()}, {"blurX", Kind::Number, 0, 255, 4.0},
-          {"blurY", Kind::Number, 0, 255, 4.0}, {"strength", Kind::Number, 0, 255, 1.0},
-          {"quality", Kind::Int, 0, 15, 1.0}, {"type", Kind::Text, 0, 0, "inner"},
-          {"knockout", Kind::Bool, 0, 0, false}}},
-        {"GradientBevelFilter", swf::FilterType::GradientBevel,
-         {{"distance", Kind::Number, -INF, INF, 4.0}, {"angle", Kind::Number, -INF, INF, 45.0},
-          {"colors", Kind::Array, 0, 0, Value()}, {"alphas", Kind::Array, 0, 0, Value()},
-          {"ratios", Kind::Array, 0, 0, Value()}, {"blurX", Kind::Number, 0, 255, 4.0},
-          {"blurY", Kind::Number, 0, 255, 4.0}, {"strength", Kind::Number, 0, 255, 1.0},
-          {"quality", Kind::Int, 0, 15, 1.0}, {"type", Kind::Text, 0, 0, "inner"},
-          {"knockout", Kind::Bool, 0, 0, false}}},
+        {"GradientGlowFilter", swf::FilterType::GradientGlow, gradientFields},
+        {"GradientBevelFilter", swf::FilterType::GradientBevel, gradientFields},
         {"ColorMatrixFilter", swf::FilterType::ColorMatrix, {{"matrix", Kind::Array, 0, 0, Value()}}},
         {"ConvolutionFilter", swf::FilterType::Convolution,
          {{"matrixX", Kind::Int, 0, 15, 0.0}, {"matrixY", Kind::Int, 0, 15, 0.0}, {"matrix", Kind::Array, 0, 0, Value()},
