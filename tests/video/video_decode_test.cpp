@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #include "display/video_object.h"
+#include "video/h263_deblock.h"
 #include "video/video_decoder.h"
 #include "video/yuv_convert.h"
 
@@ -109,6 +110,61 @@ TEST(YuvConversion, alphaPlaneLimitsTheColour)
     EXPECT_EQ(out.pixels[1], video::yuvToRgb(50, 128, 128));
 }
 
+TEST(H263Deblocking, smoothsSmallStepsAcrossBlockEdgesOnly)
+{
+    // Two macroblocks side by side, each flat: a step at x = 16 (between them) and nowhere
+    // else. Each row: quantiser, the step, then A B | C D (x = 14..17) after filtering.
+    struct Case {
+        int quant, left, right;
+        int a, b, c, d;
+    };
+    const Case cases[] = {
+        {3, 100, 104, 100, 101, 103, 104},  // a one-level pull, too small to move A and D
+        {3, 100, 108, 100, 101, 107, 108},  // low quantiser: the pull ramps down past strength 2
+        {10, 100, 108, 101, 103, 105, 107}, // strength 5: pulled three levels, outer pixels one
+        {10, 108, 100, 107, 105, 103, 101}, // the same step downwards
+        {10, 100, 140, 100, 100, 140, 140}, // a real edge of the picture: left alone
+        {31, 0, 64, 0, 0, 64, 64},          // strength 12 still leaves a step of 64
+        {31, 0, 20, 3, 7, 13, 17},          // ... but pulls 20 hard
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> luma(32 * 16), chroma(16 * 8, 128);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x)
+                luma[size_t(y * 32 + x)] = uint8_t(x < 16 ? c.left : c.right);
+        std::vector<uint8_t> chromaV = chroma;
+        const std::vector<uint8_t> quant{uint8_t(c.quant), uint8_t(c.quant)};
+        video::deblockH263({luma.data(), 32}, {chroma.data(), 16}, {chromaV.data(), 16}, 2, 1, quant);
+        for (int y : {0, 7, 8, 15}) {
+            const uint8_t* row = luma.data() + y * 32;
+            EXPECT_EQ(row[14], c.a) << "quant " << c.quant << " step " << c.left << "->" << c.right;
+            EXPECT_EQ(row[15], c.b) << "quant " << c.quant << " step " << c.left << "->" << c.right;
+            EXPECT_EQ(row[16], c.c) << "quant " << c.quant << " step " << c.left << "->" << c.right;
+            EXPECT_EQ(row[17], c.d) << "quant " << c.quant << " step " << c.left << "->" << c.right;
+            // Flat insides and the edge at x = 8 (no step there) stay as they were.
+            EXPECT_EQ(row[0], c.left);
+            EXPECT_EQ(row[9], c.left);
+            EXPECT_EQ(row[31], c.right);
+        }
+        EXPECT_EQ(chroma, std::vector<uint8_t>(16 * 8, 128));
+    }
+}
+
+TEST(H263Deblocking, usesTheQuantiserOfTheMacroblockAfterTheEdge)
+{
+    // A horizontal step between two macroblock rows: the lower row's quantiser decides.
+    for (int lowerQuant : {3, 10}) {
+        std::vector<uint8_t> luma(16 * 32), u(8 * 16, 128), v(8 * 16, 128);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 16; ++x)
+                luma[size_t(y * 16 + x)] = y < 16 ? 100 : 108;
+        const std::vector<uint8_t> quant{31, uint8_t(lowerQuant)};
+        video::deblockH263({luma.data(), 16}, {u.data(), 8}, {v.data(), 8}, 1, 2, quant);
+        EXPECT_EQ(luma[15 * 16 + 5], lowerQuant == 3 ? 101 : 103);
+        EXPECT_EQ(luma[16 * 16 + 5], lowerQuant == 3 ? 107 : 105);
+    }
+}
+
 TEST(VideoKeyframes, readFromEachCodecsHeader)
 {
     struct Case {
@@ -182,7 +238,7 @@ TEST(VideoDecode, framesDecodeInOrderAndSeekBackFromAKeyframe)
     engine::FrameSequencer sequencer;
     uint64_t serial = 0;
     for (const Step& s : steps) {
-        const render::Bitmap* p = sequencer.picture(stream, s.frame);
+        const render::Bitmap* p = sequencer.picture(stream, s.frame, 0);
         ASSERT_NE(p, nullptr) << s.frame;
         EXPECT_EQ(rgbAt(*p, 0, 8), s.left) << "frame " << s.frame;
         EXPECT_EQ(rgbAt(*p, 20, 8), s.right) << "frame " << s.frame;
@@ -316,6 +372,106 @@ bool near(uint32_t a, uint32_t b, int tolerance)
 }
 
 } // namespace
+
+namespace {
+
+// One 64x48 keyframe of a diagonal ramp, coded with quantiser 12 so its blocks show.
+std::vector<uint8_t> encodeH263Ramp()
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_FLV1);
+    if (!codec)
+        return {};
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    ctx->width = 64;
+    ctx->height = 48;
+    ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+    ctx->time_base = {1, 25};
+    ctx->flags |= AV_CODEC_FLAG_QSCALE;
+    std::vector<uint8_t> out;
+    if (avcodec_open2(ctx, codec, nullptr) < 0) {
+        avcodec_free_context(&ctx);
+        return out;
+    }
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = 64;
+    frame->height = 48;
+    av_frame_get_buffer(frame, 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            frame->data[0][y * frame->linesize[0] + x] = uint8_t(40 + 2 * x + y);
+    for (int p = 1; p < 3; ++p)
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x)
+                frame->data[p][y * frame->linesize[p] + x] = uint8_t(p == 1 ? 80 + 2 * x : 170 - 2 * y);
+    frame->quality = FF_QP2LAMBDA * 12;
+    frame->pict_type = AV_PICTURE_TYPE_I;
+    AVPacket* pkt = av_packet_alloc();
+    avcodec_send_frame(ctx, frame);
+    avcodec_send_frame(ctx, nullptr);
+    while (avcodec_receive_packet(ctx, pkt) >= 0) {
+        if (out.empty())
+            out.assign(pkt->data, pkt->data + pkt->size);
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    av_frame_free(&frame);
+    avcodec_free_context(&ctx);
+    return out;
+}
+
+// The packet with its picture header's deblocking bit set or cleared.
+std::vector<uint8_t> withDeblockingFlag(std::vector<uint8_t> packet, bool on)
+{
+    auto bit = [&](size_t i) { return packet[i / 8] >> (7 - i % 8) & 1; };
+    // Start code, version and temporal reference (30 bits), then the size code.
+    const int sizeCode = bit(30) << 2 | bit(31) << 1 | bit(32);
+    const size_t at = 33 + (sizeCode == 0 ? 16 : sizeCode == 1 ? 32 : 0) + 2;
+    const uint8_t mask = uint8_t(0x80 >> (at % 8));
+    packet[at / 8] = on ? packet[at / 8] | mask : packet[at / 8] & ~mask;
+    return packet;
+}
+
+} // namespace
+
+TEST(VideoDecode, h263DeblockingFollowsTheFrameOrTheSetting)
+{
+    const std::vector<uint8_t> ramp = encodeH263Ramp();
+    if (ramp.empty() || !VideoDecoder::supports(VideoCodec::H263))
+        GTEST_SKIP() << "no Sorenson H.263 encoder or decoder";
+    const std::vector<uint8_t> asked = withDeblockingFlag(ramp, true), plain = withDeblockingFlag(ramp, false);
+    ASSERT_TRUE(video::readH263Picture(asked)->deblocking);
+    ASSERT_FALSE(video::readH263Picture(plain)->deblocking);
+    EXPECT_EQ(video::readH263Picture(plain)->quant, 12);
+
+    auto decode = [](const std::vector<uint8_t>& packet, int mode) {
+        VideoDecoder decoder(VideoCodec::H263);
+        decoder.setDeblocking(mode);
+        render::Bitmap picture;
+        EXPECT_TRUE(decoder.decode(packet, picture));
+        return picture.pixels;
+    };
+    const auto unfiltered = decode(plain, 0);
+    const auto filtered = decode(asked, 0);
+    ASSERT_EQ(unfiltered.size(), size_t(64 * 48));
+    // Setting 1 turns the filter off, 2 turns it on whatever the frame says.
+    EXPECT_EQ(decode(asked, 1), unfiltered);
+    EXPECT_EQ(decode(plain, 2), filtered);
+    // Only pixels next to 8x8 block edges change, and some do.
+    int changed = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (filtered[size_t(y * 64 + x)] == unfiltered[size_t(y * 64 + x)])
+                continue;
+            ++changed;
+            // Chroma edges lie every 16 luma pixels and move two chroma pixels on each side.
+            const int dx = (x + 4) % 16, dy = (y + 4) % 16;
+            EXPECT_TRUE(x % 8 == 0 || x % 8 == 1 || x % 8 == 6 || x % 8 == 7 || y % 8 == 0 || y % 8 == 1 ||
+                        y % 8 == 6 || y % 8 == 7 || dx < 8 || dy < 8)
+                << x << "," << y;
+        }
+    EXPECT_GT(changed, 0);
+}
 
 TEST(VideoDecode, h263FramesRoundTrip)
 {

@@ -24,7 +24,7 @@ public:
     std::vector<size_t> videoTags;
     double timeMs = 0;
 
-    const render::Bitmap* currentPicture() override
+    const render::Bitmap* currentPicture(int deblocking) override
     {
         // The last frame due by now; to get there, decode on from the last frame decoded,
         // or from the keyframe before it when that lies ahead or we went back.
@@ -43,6 +43,7 @@ public:
             const video::FlvTag& tag = tags[videoTags[size_t(i)]];
             if (!m_decoder || m_decoder->codec() != tag.codec)
                 m_decoder = std::make_unique<video::VideoDecoder>(tag.codec, tag.vp6Crop);
+            m_decoder->setDeblocking(deblocking);
             if (m_decoder->decode(tag.data, m_picture)) {
                 render::assignBitmapSerial(m_picture);
                 m_hasPicture = true;

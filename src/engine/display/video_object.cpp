@@ -38,7 +38,7 @@ FrameSequencer::FrameSequencer() = default;
 
 FrameSequencer::~FrameSequencer() = default;
 
-const render::Bitmap* FrameSequencer::picture(const VideoCharacter& stream, int frame)
+const render::Bitmap* FrameSequencer::picture(const VideoCharacter& stream, int frame, int deblocking)
 {
     if (frame == m_decodedFrame || stream.frames.empty())
         return m_hasPicture ? &m_picture : nullptr;
@@ -68,6 +68,7 @@ const render::Bitmap* FrameSequencer::picture(const VideoCharacter& stream, int 
         m_decoder->reset();
     if (!m_decoder)
         m_decoder = std::make_unique<video::VideoDecoder>(stream.codec);
+    m_decoder->setDeblocking(deblocking);
     for (auto it = start; it != end; ++it) {
         if (m_decoder->decode(it->second, m_picture)) {
             render::assignBitmapSerial(m_picture);
@@ -84,9 +85,9 @@ const render::Bitmap* VideoObject::picture() const
 {
     const render::Bitmap* pic = nullptr;
     if (m_source)
-        pic = m_source->currentPicture();
+        pic = m_source->currentPicture(deblockingMode());
     else if (const VideoCharacter* s = stream())
-        pic = m_sequencer.picture(*s, ratio);
+        pic = m_sequencer.picture(*s, ratio, deblockingMode());
     if (m_cleared) {
         if (pic && pic->serial == m_clearedSerial)
             return nullptr;
@@ -113,6 +114,14 @@ bool VideoObject::smoothing() const
         return *smoothingOverride;
     const VideoCharacter* s = stream();
     return s && s->smoothing;
+}
+
+int VideoObject::deblockingMode() const
+{
+    if (deblocking)
+        return deblocking;
+    const VideoCharacter* s = stream();
+    return s ? s->deblocking : 0;
 }
 
 void VideoObject::attach(std::shared_ptr<VideoSource> source)

@@ -41,8 +41,8 @@ public:
 class VideoSource {
 public:
     virtual ~VideoSource() = default;
-    /// The picture to show now, or null for none.
-    virtual const render::Bitmap* currentPicture() = 0;
+    /// The picture to show now, or null for none; `deblocking` as VideoDecoder::setDeblocking.
+    virtual const render::Bitmap* currentPicture(int deblocking) = 0;
 };
 
 /// Decodes the frames of one stream in order, going back to the last keyframe to seek back.
@@ -52,7 +52,7 @@ public:
     ~FrameSequencer();
     /// The picture of frame `frame` of `stream` (or of the last frame before it that decoded);
     /// null when nothing decoded yet.
-    const render::Bitmap* picture(const VideoCharacter& stream, int frame);
+    const render::Bitmap* picture(const VideoCharacter& stream, int frame, int deblocking);
 
 private:
     std::unique_ptr<video::VideoDecoder> m_decoder;
@@ -75,6 +75,8 @@ public:
     int height() const;
     /// Bilinear sampling when scaled (the stream's flag until a script sets it).
     bool smoothing() const;
+    /// The deblocking setting in force: the script's, or else the stream's.
+    int deblockingMode() const;
 
     /// Shows `source` instead of the embedded frames; null shows them again.
     void attach(std::shared_ptr<VideoSource> source);
@@ -83,6 +85,7 @@ public:
     void clear();
 
     std::optional<bool> smoothingOverride;
+    /// Video.deblocking; 0 leaves it to the stream.
     int deblocking = 0;
 
 private:

@@ -31,23 +31,8 @@ private:
 
 bool h263Keyframe(std::span<const uint8_t> packet)
 {
-    BitCursor bits(packet);
-    if (bits.bits(17) != 1)
-        return true;
-    bits.bits(5 + 8); // version, temporal reference
-    switch (bits.bits(3)) {
-    case 0:
-        bits.bits(16);
-        break;
-    case 1:
-        bits.bits(32);
-        break;
-    default:
-        break;
-    }
-    if (bits.atEnd())
-        return true;
-    return bits.bits(2) == 0;
+    const std::optional<H263Picture> picture = readH263Picture(packet);
+    return !picture || picture->keyframe;
 }
 
 // A screen video keyframe updates every block; other frames leave some blocks empty.
@@ -75,6 +60,31 @@ bool screenKeyframe(std::span<const uint8_t> packet, bool version2)
 }
 
 } // namespace
+
+std::optional<H263Picture> readH263Picture(std::span<const uint8_t> packet)
+{
+    BitCursor bits(packet);
+    if (bits.bits(17) != 1)
+        return std::nullopt;
+    bits.bits(5 + 8); // version, temporal reference
+    switch (bits.bits(3)) {
+    case 0:
+        bits.bits(16);
+        break;
+    case 1:
+        bits.bits(32);
+        break;
+    default:
+        break;
+    }
+    if (bits.atEnd())
+        return std::nullopt;
+    H263Picture picture;
+    picture.keyframe = bits.bits(2) == 0;
+    picture.deblocking = bits.bits(1) != 0;
+    picture.quant = int(bits.bits(5));
+    return picture;
+}
 
 bool isKeyframe(VideoCodec codec, std::span<const uint8_t> packet)
 {

@@ -31,6 +31,11 @@ public:
     /// Decodes one frame; true with the picture in `out` (serial untouched), false for a
     /// frame that gave no picture (corrupt, unsupported or oversized).
     bool decode(std::span<const uint8_t> packet, render::Bitmap& out);
+    /// The deblocking setting, numbered as DefineVideoStream and Video.deblocking number it:
+    /// 0 does what each frame asks, 1 never filters, 2 always runs the H.263 filter on H.263
+    /// pictures. The filter works on the picture shown, never on the references later
+    /// frames are predicted from.
+    void setDeblocking(int mode) { m_deblocking = mode; }
     /// Drops the reference pictures, as before decoding from another keyframe.
     void reset();
 
@@ -38,6 +43,7 @@ private:
     struct Impl;
     VideoCodec m_codec;
     uint8_t m_vp6Crop;
+    int m_deblocking = 0;
     std::unique_ptr<Impl> m_impl;
 };
 
