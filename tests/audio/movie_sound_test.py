@@ -156,8 +156,12 @@ def method(var, name, *args):
 
 # --- running and measuring ---
 
-def run(tags, frames, fps=FPS, trace=False):
+def run(tags, frames, fps=FPS, trace=False, files=None):
+    """Plays the movie; `files` (name -> bytes) are written next to it."""
     with tempfile.TemporaryDirectory() as tmp:
+        for name, data in (files or {}).items():
+            with open(os.path.join(tmp, name), 'wb') as f:
+                f.write(data)
         swf = os.path.join(tmp, 'test.swf')
         wav = os.path.join(tmp, 'out.wav')
         out = os.path.join(tmp, 'trace.txt')
@@ -371,6 +375,70 @@ class SoundObject(unittest.TestCase):
                        script(new_sound('s', 'b'), method('s', 'setVolume', 0)), swfgen.show_frame()]
         left, _ = run(loud + [swfgen.show_frame()] * 8, 9)
         self.assertGreater(rms(left[RATE // 16:RATE // 4]), 5000)
+
+
+# --- FLV files played by NetStream ---
+
+def flv(tags):
+    """An FLV file with audio only; `tags` are (time in ms, format byte, sound data)."""
+    out = b'FLV\x01\x04' + struct.pack('>I', 9) + struct.pack('>I', 0)
+    for ms, fmt, data in tags:
+        body = bytes([fmt]) + data
+        out += bytes([8]) + struct.pack('>I', len(body))[1:] + struct.pack('>I', ms & 0xffffff)[1:] + \
+            bytes([ms >> 24]) + b'\0\0\0' + body
+        out += struct.pack('>I', 11 + len(body))
+    return out
+
+
+NULL = b'\x96\x01\x00\x02'
+
+
+def play_stream(url):
+    """nc = new NetConnection(); nc.connect(null); ns = new NetStream(nc); ns.play(url)"""
+    return [push('nc', 0, 'NetConnection') + NEW_OBJ + SET_VAR,
+            NULL + push(1, 'nc') + GET_VAR + push('connect') + CALL_METHOD + POP,
+            push('ns', 'nc') + GET_VAR + push(1, 'NetStream') + NEW_OBJ + SET_VAR,
+            method('ns', 'play', url)]
+
+
+class NetStreamSound(unittest.TestCase):
+    def test_audio_tags_play_at_their_times(self):
+        # 100 ms tags of a 441 Hz tone from 500 ms to 1500 ms of the stream: heard half a second
+        # after play() for one second, at the level it was recorded at, in each codec.
+        tone = sine(441, RATE, 10000, RATE)
+        step = RATE // 10
+        for name, fmt, encode in (('pcm', sound_format(3, 3, False), pcm16),
+                                  ('adpcm', sound_format(1, 3, False), adpcm4)):
+            with self.subTest(codec=name):
+                tags = [(500 + 100 * i, fmt, encode(tone[i * step:(i + 1) * step])) for i in range(10)]
+                left, right = run([script(*play_stream('a.flv'))] + [swfgen.show_frame()] * 30, 30,
+                                  files={'a.flv': flv(tags)})
+                start, end = onset(left), last_sound(left)
+                self.assertIsNotNone(start, 'silent')
+                self.assertLess(abs(start - RATE // 2), FRAME)
+                # Each tag follows the last without a gap: the second lasts a second to 10 ms.
+                self.assertLess(abs((end - start) - RATE), RATE // 100)
+                self.assertLevel(rms(left[start + FRAME:end - FRAME]), 10000 / math.sqrt(2))
+                self.assertLevel(rms(right[start + FRAME:end - FRAME]), 10000 / math.sqrt(2))
+
+    def test_pause_and_close_silence_the_stream(self):
+        tone = sine(441, RATE, 10000, 2 * RATE)
+        step = RATE // 10
+        tags = [(100 * i, sound_format(3, 3, False), pcm16(tone[i * step:(i + 1) * step])) for i in range(20)]
+        files = {'a.flv': flv(tags)}
+        # Paused at frame 6 (half a second) and never resumed: the sound stops there.
+        pause = [script(*play_stream('a.flv'))] + [swfgen.show_frame()] * 6 + \
+            [script(method('ns', 'pause', 1)), swfgen.show_frame()] + [swfgen.show_frame()] * 17
+        left, _ = run(pause, 24, files=files)
+        self.assertLess(abs(last_sound(left) - 6 * FRAME), 2 * FRAME)
+        closed = [script(*play_stream('a.flv'))] + [swfgen.show_frame()] * 6 + \
+            [script(method('ns', 'close')), swfgen.show_frame()] + [swfgen.show_frame()] * 17
+        left, _ = run(closed, 24, files=files)
+        self.assertLess(abs(last_sound(left) - 6 * FRAME), 2 * FRAME)
+
+    def assertLevel(self, actual, expected):
+        self.assertGreater(actual, 0)
+        self.assertLess(abs(db(actual, expected)), 1.0, '%.0f vs %.0f' % (actual, expected))
 
 
 if __name__ == '__main__':

@@ -106,6 +106,9 @@ public:
     void startStream(OwnerKey clip, const StreamHead& head);
     /// Queues one SoundStreamBlock body of that clip; ignored without a stream head.
     void pushStreamBlock(OwnerKey clip, std::span<const uint8_t> body);
+    /// Queues `frames` frames of silence on a clip's stream (a stream whose sound starts later
+    /// than its clock, or has a gap); ignored without a stream head.
+    void pushStreamSilence(OwnerKey clip, size_t frames);
     /// Stops a clip's stream and forgets its queue.
     void stopStream(OwnerKey clip);
     bool hasStream(OwnerKey clip) const;

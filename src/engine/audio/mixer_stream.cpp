@@ -62,6 +62,20 @@ void Mixer::pushStreamBlock(OwnerKey clip, std::span<const uint8_t> body)
     decodeStreamBlock(*it->second, body);
 }
 
+void Mixer::pushStreamSilence(OwnerKey clip, size_t frames)
+{
+    auto it = m_streams.find(clip);
+    if (it == m_streams.end() || frames == 0)
+        return;
+    Stream& stream = *it->second;
+    if (stream.readPos > 0 && stream.readPos * 2 >= stream.queue.size()) {
+        stream.queue.erase(stream.queue.begin(), stream.queue.begin() + static_cast<ptrdiff_t>(stream.readPos));
+        stream.readPos = 0;
+    }
+    const size_t room = m_options.maxStreamQueueFrames - std::min(m_options.maxStreamQueueFrames, stream.queuedFrames());
+    stream.queue.insert(stream.queue.end(), std::min(frames, room) * 2, int16_t(0));
+}
+
 void Mixer::decodeStreamBlock(Stream& stream, std::span<const uint8_t> body)
 {
     const SoundFormat& format = stream.head.stream;

@@ -4,8 +4,10 @@
 // the movie clock at each frame end; their video frames are decoded when a Video draws them.
 #include "avm1/builtins.h"
 
+#include "audio/sound_format.h"
 #include "avm1/local_files.h"
 #include "avm1/script_engine.h"
+#include "display/player_state.h"
 #include "display/video_object.h"
 #include "video/flv_reader.h"
 #include "video/video_decoder.h"
@@ -77,9 +79,85 @@ public:
     bool paused = false;
     double lastTickMs = 0;
     double endMs = 0;
+    /// Index in the stream's tags of the first tag not yet looked at for sound.
+    size_t audioNext = 0;
+    /// The format byte of the audio tags the mixer's stream was started for; -1 for none.
+    int audioFormat = -1;
 };
 
 NetStreamObject* asStream(Object* o) { return dynamic_cast<NetStreamObject*>(o); }
+
+// The sound of a stream -------------------------------------------------------------------------
+
+engine::SoundPlayer* soundPlayerOf(Activation& act)
+{
+    auto* e = dynamic_cast<ScriptEngine*>(act.vm.display);
+    return e ? &e->state().sound : nullptr;
+}
+
+audio::OwnerKey audioKey(const NetStreamObject* ns) { return audio::OwnerKey(reinterpret_cast<uintptr_t>(ns)); }
+
+// Drops what the stream queued in the mixer; tags from `fromMs` on play when their time comes.
+void stopAudio(Activation& act, NetStreamObject* ns, double fromMs)
+{
+    if (engine::SoundPlayer* sp = soundPlayerOf(act))
+        sp->mixer().stopStream(audioKey(ns));
+    ns->audioFormat = -1;
+    const std::vector<video::FlvTag>& tags = ns->video->tags;
+    ns->audioNext = 0;
+    while (ns->audioNext < tags.size() && double(tags[ns->audioNext].timeMs) < fromMs)
+        ++ns->audioNext;
+}
+
+// How far ahead of the stream's clock audio tags are queued, so the sound runs on between
+// frames without gaps.
+constexpr double AUDIO_LEAD_MS = 250;
+
+// The stream's audio tags play as its stream sound in the mixer. Tags are queued a little
+// ahead of the stream's clock, with silence before a tag that starts later than the sound
+// queued so far ends, so each tag is heard at its time.
+void sendAudio(Activation& act, NetStreamObject* ns)
+{
+    engine::SoundPlayer* sp = soundPlayerOf(act);
+    if (!sp)
+        return;
+    audio::Mixer& mixer = sp->mixer();
+    const audio::OwnerKey key = audioKey(ns);
+    const double nowMs = ns->video->timeMs;
+    const double untilMs = nowMs + AUDIO_LEAD_MS;
+    std::vector<uint8_t> block;
+    for (; ns->audioNext < ns->video->tags.size(); ++ns->audioNext) {
+        const video::FlvTag& tag = ns->video->tags[ns->audioNext];
+        if (tag.timeMs > untilMs)
+            break;
+        if (tag.type != video::FlvTag::Type::Audio || tag.data.size() < 2)
+            continue;
+        const uint8_t format = tag.data[0];
+        const bool mp3 = (format >> 4) == uint8_t(audio::SoundCodec::Mp3) || (format >> 4) == 14;
+        if (int(format) != ns->audioFormat || !mixer.hasStream(key)) {
+            audio::StreamHead head;
+            head.stream = audio::SoundFormat::fromByte(format);
+            // FLV numbers 8 kHz MP3 apart; the MP3 frames carry their own rate.
+            if (mp3)
+                head.stream.codec = audio::SoundCodec::Mp3;
+            head.playback = head.stream;
+            mixer.startStream(key, head);
+            ns->audioFormat = format;
+        }
+        const double queuedEndMs = nowMs + double(mixer.streamQueuedFrames(key)) * 1000.0 / audio::OUTPUT_RATE;
+        if (tag.timeMs > queuedEndMs + 1)
+            mixer.pushStreamSilence(key, size_t((tag.timeMs - queuedEndMs) * audio::OUTPUT_RATE / 1000.0));
+        const std::span<const uint8_t> data = tag.data.subspan(1);
+        if (mp3) {
+            // Stream blocks of MP3 start with a sample count and a seek; FLV tags have neither.
+            block.assign(4, 0);
+            block.insert(block.end(), data.begin(), data.end());
+            mixer.pushStreamBlock(key, block);
+        } else {
+            mixer.pushStreamBlock(key, data);
+        }
+    }
+}
 
 void sendStatus(Activation& act, Object* self, const char* code, const char* level)
 {
@@ -251,6 +329,7 @@ Value nsPlay(Activation& act, Object* self, std::vector<Value>& args)
     ns->video->timeMs = 0;
     ns->paused = false;
     ns->endMs = 0;
+    stopAudio(act, ns, -1);
     std::optional<std::string> path = localFilePath(act.vm.baseDir, url);
     std::optional<std::vector<uint8_t>> bytes;
     if (path)
@@ -280,7 +359,11 @@ Value nsPause(Activation& act, Object* self, std::vector<Value>& args)
     auto* ns = asStream(self);
     if (!ns)
         return Value();
+    const bool wasPaused = ns->paused;
     ns->paused = args.empty() || args[0].isUndefined() ? !ns->paused : toBoolean(act, args[0]);
+    // Paused, the queued sound stops with the picture; it goes on from the paused time.
+    if (ns->paused && !wasPaused)
+        stopAudio(act, ns, ns->video->timeMs);
     if (ns->state == NetStreamObject::State::Playing)
         sendStatus(act, self, ns->paused ? "NetStream.Pause.Notify" : "NetStream.Unpause.Notify", "status");
     return Value();
@@ -304,17 +387,20 @@ Value nsSeek(Activation& act, Object* self, std::vector<Value>& args)
             keyTime = tag.timeMs;
     }
     ns->video->timeMs = std::min(keyTime, ns->endMs);
+    // Sound from the new time on, sent on the next tick.
+    stopAudio(act, ns, ns->video->timeMs);
     if (ns->state == NetStreamObject::State::Stopped)
         ns->state = NetStreamObject::State::Playing;
     sendStatus(act, self, "NetStream.Seek.Notify", "status");
     return Value();
 }
 
-Value nsClose(Activation&, Object* self, std::vector<Value>&)
+Value nsClose(Activation& act, Object* self, std::vector<Value>&)
 {
     if (auto* ns = asStream(self)) {
         ns->state = NetStreamObject::State::Idle;
         ns->video->timeMs = 0;
+        stopAudio(act, ns, -1);
     }
     return Value();
 }
@@ -452,6 +538,7 @@ void advanceNetStreams(Vm& vm)
             case State::Opening:
                 ns->state = State::Playing;
                 sendStatus(act, ns, "NetStream.Play.Start", "status");
+                sendAudio(act, ns);
                 for (const video::FlvTag& tag : ns->video->tags)
                     if (tag.type == video::FlvTag::Type::Script && tag.timeMs == 0)
                         runScriptTag(act, ns, tag);
@@ -462,6 +549,7 @@ void advanceNetStreams(Vm& vm)
                     break;
                 const double before = ns->video->timeMs;
                 ns->video->timeMs = std::min(ns->endMs, before + elapsed);
+                sendAudio(act, ns);
                 for (const video::FlvTag& tag : ns->video->tags)
                     if (tag.type == video::FlvTag::Type::Script && tag.timeMs > before &&
                         tag.timeMs <= ns->video->timeMs)
