@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #include "render_test_util.h"
 
+#include "display/drawing.h"
 #include "render/shape_geometry.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,88 @@ TEST(RenderFillRule, HairlineIsOnePixel)
     for (int y = 0; y < 12; ++y)
         dark += img.pixel(10, y) != WHITE;
     EXPECT_EQ(dark, 1);
+}
+
+// Without anti-aliasing a stroke covers the pixels whose centres lie inside its outline or on
+// its top or left side, never on its bottom or right side, whatever its width.
+TEST(RenderFillRule, AliasedStrokeCoversCentresOnItsTopAndLeftSides)
+{
+    struct Case {
+        double at;       // y of a horizontal line, x of a vertical one (px)
+        uint16_t width;  // twips
+        int first, last; // rows (columns) covered
+    };
+    const Case cases[] = {
+        {10, 60, 8, 10},    // 3 px: 8.5 .. 11.5
+        {10, 100, 7, 11},   // 5 px: 7.5 .. 12.5
+        {10.5, 40, 9, 10},  // 2 px: 9.5 .. 11.5
+        {10, 40, 9, 10},    // 2 px: 9 .. 11, no centre on a side
+        {10, 20, 9, 9},     // 1 px: 9.5 .. 10.5
+        {10.25, 20, 10, 10}, // 1 px: 9.75 .. 10.75
+    };
+    for (const Case& c : cases) {
+        for (bool vertical : {false, true}) {
+            ShapeMaker m;
+            const uint32_t line = m.line(c.width, swf::Rgba{0, 0, 0, 255});
+            if (vertical)
+                m.move(c.at, 2, 0, 0, line).to(c.at, 18);
+            else
+                m.move(2, c.at, 0, 0, line).to(18, c.at);
+            QImage img = test::renderShape(m.shape, 20, 20);
+            for (int i = 0; i < 20; ++i) {
+                const QRgb px = vertical ? img.pixel(i, 10) : img.pixel(10, i);
+                EXPECT_EQ(px != WHITE, i >= c.first && i <= c.last)
+                    << (vertical ? "x " : "y ") << c.at << " width " << c.width << " at " << i;
+            }
+        }
+    }
+}
+
+// The corners of a 3 px rectangle outline: with round joins a pixel whose centre lies just
+// outside the join's circle stays empty.
+TEST(RenderFillRule, AliasedStrokeJoinsFollowTheOutline)
+{
+    ShapeMaker m;
+    const uint32_t line = m.line(60, swf::Rgba{0, 0, 0, 255});
+    m.rect(5, 5, 10, 10, 0, 0, line);
+    QImage img = test::renderShape(m.shape, 20, 20);
+    EXPECT_NE(img.pixel(4, 4), WHITE);  // 0.71 px from the corner
+    EXPECT_EQ(img.pixel(3, 4), WHITE);  // 1.58 px from it
+    EXPECT_EQ(img.pixel(3, 3), WHITE);
+    EXPECT_NE(img.pixel(3, 5), WHITE);  // on the left edge's outer band
+    EXPECT_EQ(img.pixel(6, 10), WHITE); // just inside the right side of the left band
+}
+
+// A drawing whose fill was never ended shows closed, and its closing edge carries the line
+// too; drawing on removes that edge again.
+TEST(RenderFillRule, OpenDrawingFillIsClosedWithALine)
+{
+    engine::Drawing d;
+    swf::FillStyle fill;
+    fill.color = GREEN;
+    d.beginFill(fill);
+    swf::LineStyle line;
+    line.width = 20;
+    line.color = swf::Rgba{0, 0, 0, 255};
+    d.lineStyle(line);
+    d.moveTo(20 * 2, 20 * 2);
+    d.lineTo(20 * 18, 20 * 2);
+    d.lineTo(20 * 18, 20 * 18);
+    // The closing edge runs from (18, 18) back to (2, 2).
+    QImage img = test::renderShape(d.shape(), 20, 20);
+    EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(14, 8), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(6, 12), WHITE);
+
+    d.lineTo(20 * 2, 20 * 18);
+    img = test::renderShape(d.shape(), 20, 20);
+    EXPECT_EQ(img.pixel(10, 10), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(1, 10), qRgb(0, 0, 0)); // closing edge now from (2, 18) to (2, 2)
+
+    d.lineStyle(std::nullopt);
+    img = test::renderShape(d.shape(), 20, 20);
+    EXPECT_EQ(img.pixel(1, 10), WHITE); // no line left for the closing edge
+    EXPECT_EQ(img.pixel(2, 10), qRgb(0, 255, 0));
 }
 
 // Curved edges bound a region like straight ones: a "circle" of four quadratic curves.

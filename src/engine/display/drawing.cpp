@@ -84,6 +84,25 @@ void Drawing::closeContour()
     m_contourHasEdges = false;
 }
 
+const swf::Shape& Drawing::shape() const
+{
+    if (!m_fillOpen || !m_contourHasEdges || m_line == 0 || (m_penX == m_startX && m_penY == m_startY))
+        return m_shape;
+    // Flash closes an open fill when it draws it, and strokes that closing edge too.
+    if (m_closedSerial != m_shape.serial || m_closedRecords != m_shape.records.size()) {
+        m_closed = m_shape;
+        swf::ShapeRecord e;
+        e.kind = Kind::Straight;
+        e.x = m_startX;
+        e.y = m_startY;
+        m_closed.records.push_back(e);
+        m_closed.serial = swf::nextShapeSerial();
+        m_closedSerial = m_shape.serial;
+        m_closedRecords = m_shape.records.size();
+    }
+    return m_closed;
+}
+
 void Drawing::beginFill(std::optional<swf::FillStyle> fill)
 {
     if (!fill) {

@@ -31,8 +31,9 @@ public:
     void lineTo(int32_t x, int32_t y);
     void curveTo(int32_t cx, int32_t cy, int32_t x, int32_t y);
 
-    /// The drawing as a shape; its serial changes whenever the drawing does.
-    const swf::Shape& shape() const { return m_shape; }
+    /// The drawing as a shape; its serial changes whenever the drawing does. A fill left
+    /// open shows closed, its closing edge stroked with the current line.
+    const swf::Shape& shape() const;
     /// Bounds of the edges, strokes included (half their width each side); false when empty.
     bool bounds(swf::Rect& out) const;
     bool empty() const { return m_edges == 0; }
@@ -52,6 +53,9 @@ private:
     int32_t m_startX = 0, m_startY = 0; ///< start of the open fill's contour
     bool m_contourHasEdges = false;
     size_t m_edges = 0;
+    mutable swf::Shape m_closed; ///< m_shape with the open fill's closing edge
+    mutable uint64_t m_closedSerial = 0;
+    mutable size_t m_closedRecords = 0;
 };
 
 } // namespace zv::engine

@@ -8,6 +8,7 @@
 #include "stub.h"
 
 #include <QPaintDevice>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,14 @@ Qt::PenJoinStyle joinOf(swf::JoinStyle j)
     case swf::JoinStyle::Miter: return Qt::MiterJoin;
     default: return Qt::RoundJoin;
     }
+}
+
+// True when a device coordinate lies on the centre line of a pixel row or column (the
+// stroke outline carries the -0.002 px bias of every aliased drawing).
+bool onPixelCentre(double v)
+{
+    const double f = v + 0.002 - std::floor(v + 0.002);
+    return std::abs(f - 0.5) < 1e-4;
 }
 
 double transformScale(const QTransform& x) { return std::sqrt(std::abs(x.m11() * x.m22() - x.m12() * x.m21())); }
@@ -199,7 +208,33 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                 devWidth = ls.width * std::hypot(xf.m11(), xf.m12());
             // Flash draws hairlines and thin strokes one device pixel wide.
             devWidth = std::max(devWidth, 1.0);
-            if (anisotropic) {
+            if (!m_antialias) {
+                // Without anti-aliasing Flash covers the pixels whose centres lie inside the
+                // stroke's outline or exactly on its top or left side, not those on its bottom
+                // or right side (a 3 px line along y = 76 fills rows 74 to 76). Qt rounds the
+                // outline to 1/64 px and covers the other sides, so the corners of straight
+                // edges that sit exactly on a pixel centre's row or column move up or left by
+                // one such step.
+                QPainterPathStroker stroker;
+                stroker.setWidth(devWidth);
+                stroker.setCapStyle(capOf(ls.startCap));
+                stroker.setJoinStyle(joinOf(ls.join));
+                if (ls.join == swf::JoinStyle::Miter)
+                    stroker.setMiterLimit(std::max(1.0, ls.miterLimit));
+                QPainterPath outline = stroker.createStroke(xf.map(sp.path));
+                for (int i = 0; i < outline.elementCount(); ++i) {
+                    const QPainterPath::Element e = outline.elementAt(i);
+                    if (e.isCurveTo() || e.type == QPainterPath::CurveToDataElement)
+                        continue;
+                    outline.setElementPositionAt(i, onPixelCentre(e.x) ? e.x - 1.0 / 64 : e.x,
+                                                 onPixelCentre(e.y) ? e.y - 1.0 / 64 : e.y);
+                }
+                if (brush.style() != Qt::SolidPattern)
+                    brush.setTransform(brush.transform() * xf);
+                p.setTransform(QTransform());
+                p.fillPath(outline, brush);
+                p.setTransform(xf);
+            } else if (anisotropic) {
                 // A stretched or skewed object keeps an even stroke width: stroke the path
                 // in device space, with the brush carried along.
                 if (brush.style() != Qt::SolidPattern)
