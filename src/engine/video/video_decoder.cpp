@@ -114,9 +114,9 @@ void deblockedH263ToBitmap(const AVFrame& f, AVCodecContext* context, int fallba
     int codedWidth = f.width, codedHeight = f.height;
     int align[AV_NUM_DATA_POINTERS] = {};
     avcodec_align_dimensions2(context, &codedWidth, &codedHeight, align);
-    const int mbWidth = std::min(codedWidth, (f.width + 15) & ~15) / 16;
-    const int mbHeight = std::min(codedHeight, (f.height + 15) & ~15) / 16;
-    if (mbWidth <= 0 || mbHeight <= 0) {
+    const int mbWidth = (f.width + 15) / 16, mbHeight = (f.height + 15) / 16;
+    // Buffers that do not hold whole macroblocks are shown unfiltered rather than cut short.
+    if (codedWidth < mbWidth * 16 || codedHeight < mbHeight * 16) {
         yuv420ToBitmap(f.width, f.height, {f.data[0], f.linesize[0]}, {f.data[1], f.linesize[1]},
                        {f.data[2], f.linesize[2]}, {}, out);
         return;
@@ -133,7 +133,7 @@ void deblockedH263ToBitmap(const AVFrame& f, AVCodecContext* context, int fallba
     deblockH263({planes[0].data(), lumaWidth}, {planes[1].data(), lumaWidth / 2}, {planes[2].data(), lumaWidth / 2},
                 mbWidth, mbHeight, quant);
     // Only the visible part is shown; the filter saw the whole last row of macroblocks.
-    yuv420ToBitmap(std::min(f.width, lumaWidth), std::min(f.height, lumaHeight), {planes[0].data(), lumaWidth},
+    yuv420ToBitmap(f.width, f.height, {planes[0].data(), lumaWidth},
                    {planes[1].data(), lumaWidth / 2}, {planes[2].data(), lumaWidth / 2}, {}, out);
 }
 
