@@ -165,3 +165,35 @@ TEST(RenderFilters, InnerGlowGrowsInwardsAndBlendsRounded)
         EXPECT_EQ(qRed(raw(img, 7, 4)), c.knockout ? 0 : 204) << "nor deep inside";
     }
 }
+
+TEST(RenderFilters, OuterBevelLiesBehindAHalfTransparentObject)
+{
+    struct Case {
+        bool knockout;
+        QRgb inside;  // the object's first pixel, where the highlight lies behind it
+        QRgb outside; // the pixel left of the object: the highlight alone
+    };
+    // Grey at half alpha over a red highlight of 128: the object lets 127/255 of it through,
+    // once. Knocked out, only the part the object does not cover is left.
+    const Case cases[] = {
+        {false, qRgba(128, 64, 64, 192), qRgba(128, 0, 0, 128)},
+        {true, qRgba(64, 0, 0, 64), qRgba(128, 0, 0, 128)},
+    };
+    for (const Case& c : cases) {
+        QImage img = transparent(20, 9);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 5; x < 15; ++x)
+                setRaw(img, x, y, qRgba(64, 64, 64, 128));
+        swf::Filter f;
+        f.type = swf::FilterType::Bevel;
+        f.colors = {{255, 0, 0, 255}, {0, 0, 255, 255}}; // highlight, shadow
+        f.blurX = f.blurY = 1;                          // one pixel: no blur
+        f.distance = 1;
+        f.angle = 0; // lit from the left
+        f.knockout = c.knockout;
+        render::applyFilters(img, std::vector<swf::Filter>{f}, 1, img.rect());
+        EXPECT_EQ(raw(img, 5, 4), c.inside) << "knockout " << c.knockout;
+        EXPECT_EQ(raw(img, 4, 4), c.outside) << "knockout " << c.knockout;
+        EXPECT_EQ(raw(img, 15, 4), qRgba(0, 0, 128, 128)) << "the shadow on the far side";
+    }
+}

@@ -282,10 +282,11 @@ QRect bevel(QImage& img, const swf::Filter& f, double scale, QRect area)
         const int hv = strengthened(std::max(diff, 0), k);
         const int sv = strengthened(std::max(-diff, 0), k);
         uint32_t e = hv ? tinted(light, hv) : sv ? tinted(shadow, sv) : 0;
+        // An inner bevel is kept inside the object. An outer one is not cut out here: it lies
+        // behind the object, which covers it as much as the object is opaque (knockout takes
+        // it away there), so it is only dimmed once by the object's alpha, as a shadow is.
         if (!f.onTop && f.inner)
             e = scaled(e, a[i]);
-        else if (!f.onTop)
-            e = scaled(e, 255 - a[i]);
         effect[i] = e;
     }
     Compose how = Compose::Behind;
