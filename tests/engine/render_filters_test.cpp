@@ -197,3 +197,36 @@ TEST(RenderFilters, OuterBevelLiesBehindAHalfTransparentObject)
         EXPECT_EQ(raw(img, 15, 4), qRgba(0, 0, 128, 128)) << "the shadow on the far side";
     }
 }
+
+TEST(RenderFilters, InnerBevelIsLaidAtopAHalfTransparentObject)
+{
+    struct Case {
+        bool knockout;
+        QRgb litEdge, darkEdge; // the object's first and last pixel
+    };
+    // Atop: the effect where the object is (red 128 at half alpha is 64) plus the object where
+    // the effect is not (grey 64 at 127/255 is 32), and the object's own alpha stays.
+    const Case cases[] = {
+        {false, qRgba(96, 32, 32, 128), qRgba(32, 32, 96, 128)},
+        {true, qRgba(64, 0, 0, 64), qRgba(0, 0, 64, 64)}, // the bevel alone, cut to the object
+    };
+    for (const Case& c : cases) {
+        QImage img = transparent(20, 9);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 5; x < 15; ++x)
+                setRaw(img, x, y, qRgba(64, 64, 64, 128));
+        swf::Filter f;
+        f.type = swf::FilterType::Bevel;
+        f.colors = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+        f.blurX = f.blurY = 1;
+        f.distance = 1;
+        f.angle = 0;
+        f.inner = true;
+        f.knockout = c.knockout;
+        render::applyFilters(img, std::vector<swf::Filter>{f}, 1, img.rect());
+        EXPECT_EQ(raw(img, 5, 4), c.litEdge) << "knockout " << c.knockout;
+        EXPECT_EQ(raw(img, 14, 4), c.darkEdge) << "knockout " << c.knockout;
+        EXPECT_EQ(raw(img, 4, 4), 0u) << "nothing outside";
+        EXPECT_EQ(raw(img, 9, 4), c.knockout ? 0u : qRgba(64, 64, 64, 128)) << "nor where the alpha is flat";
+    }
+}

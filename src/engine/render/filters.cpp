@@ -193,6 +193,14 @@ uint32_t over(uint32_t a, uint32_t b)
     return out;
 }
 
+uint32_t sum(uint32_t a, uint32_t b)
+{
+    uint32_t out = 0;
+    for (int sh : {24, 16, 8, 0})
+        out |= std::min<uint32_t>(255, ((a >> sh) & 255) + ((b >> sh) & 255)) << sh;
+    return out;
+}
+
 // Puts an effect plane (premultiplied colour per pixel) together with the object.
 enum class Compose { Behind, Over, Atop, EffectOnly, EffectOutside };
 
@@ -212,9 +220,8 @@ void compose(QImage& img, const Region& r, const std::vector<uint32_t>& effect, 
             case Compose::Over: // effect over object
                 out = over(e, s);
                 break;
-            case Compose::Atop: // effect over object, kept inside the object
-                out = hideObject ? e : over(e, s);
-                out = (out & 0x00ffffff) | ((hideObject ? (e >> 24) : (src >> 24)) << 24);
+            case Compose::Atop: // the effect on the object, kept to it: e * sa + s * (1 - ea)
+                out = sum(scaled(e, src >> 24), scaled(s, 255 - (e >> 24)));
                 break;
             case Compose::EffectOnly:
                 out = e;
@@ -249,7 +256,7 @@ QRect shadowOrGlow(QImage& img, const swf::Filter& f, double scale, QRect area)
     std::vector<uint32_t> effect(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         int v = strengthened(s[i], k);
-        if (f.inner)
+        if (f.inner && f.knockout) // alone, an inner effect still keeps to the object
             v = int(mul255(uint32_t(v), a[i]));
         effect[i] = tinted(color, v);
     }
@@ -282,10 +289,11 @@ QRect bevel(QImage& img, const swf::Filter& f, double scale, QRect area)
         const int hv = strengthened(std::max(diff, 0), k);
         const int sv = strengthened(std::max(-diff, 0), k);
         uint32_t e = hv ? tinted(light, hv) : sv ? tinted(shadow, sv) : 0;
-        // An inner bevel is kept inside the object. An outer one is not cut out here: it lies
-        // behind the object, which covers it as much as the object is opaque (knockout takes
-        // it away there), so it is only dimmed once by the object's alpha, as a shadow is.
-        if (!f.onTop && f.inner)
+        // An inner bevel keeps inside the object: laid atop it, or cut to it when it is shown
+        // alone. An outer one is not cut out here: it lies behind the object, which covers it
+        // as much as the object is opaque (knockout takes it away there), so it is dimmed once
+        // by the object's alpha, as a shadow is.
+        if (!f.onTop && f.inner && f.knockout)
             e = scaled(e, a[i]);
         effect[i] = e;
     }
