@@ -102,6 +102,21 @@ TEST(RenderGradient, LinearRgbInterpolationIsLighterInTheMiddle)
     EXPECT_GT(mid.red(), 170); // linear light 0.5 is about 188 in sRGB
 }
 
+// Linear-RGB stops are held as 8-bit linear values: dark channels come back coarse (20 and
+// 14 both turn into linear 1, shown as 13), bright ones keep their value.
+TEST(RenderGradient, LinearRgbStopsKeepEightBitLinearPrecision)
+{
+    swf::Gradient g;
+    g.stops = {{0, {14, 20, 255, 255}}, {255, {255, 19, 128, 255}}};
+    g.interpolation = swf::InterpolationMode::LinearRgb;
+    const QGradientStops stops = render::gradientStops(g, {});
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_EQ(stops.front().second, QColor(13, 13, 255));
+    EXPECT_EQ(stops.back().second, QColor(255, 13, 128));
+    g.interpolation = swf::InterpolationMode::Rgb;
+    EXPECT_EQ(render::gradientStops(g, {}).front().second, QColor(14, 20, 255));
+}
+
 TEST(RenderGradient, ColourTransformAppliesToStops)
 {
     swf::Gradient g;

@@ -14,12 +14,14 @@ namespace zv::render {
 
 namespace {
 
+// sRGB channel (0..255) to linear light (0..1).
 double toLinear(double c)
 {
     c /= 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+// Linear light (0..1) to an sRGB channel (0..255).
 double fromLinear(double c)
 {
     c = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
@@ -88,20 +90,36 @@ QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& 
             stops.append({pos, qcolor(c)});
         return stops;
     }
-    constexpr int STEPS = 16;
+    // In linear RGB Flash turns each stop's channels into 8-bit linear values (truncated, so
+    // dark channels lose most of their precision), blends those per ramp entry and turns the
+    // blend back into sRGB.
+    struct Linear {
+        double r, g, b;
+    };
+    auto linear = [](swf::Rgba c) {
+        auto q = [](uint8_t v) { return std::floor(toLinear(v) * 255.0 + 1e-9); };
+        return Linear{q(c.r), q(c.g), q(c.b)};
+    };
     for (size_t i = 0; i + 1 < raw.size(); ++i) {
         const auto& [p0, c0] = raw[i];
         const auto& [p1, c1] = raw[i + 1];
-        for (int k = 0; k < STEPS; ++k) {
-            const double f = double(k) / STEPS;
-            auto mix = [f](uint8_t a, uint8_t b) { return fromLinear(toLinear(a) + (toLinear(b) - toLinear(a)) * f); };
+        const Linear l0 = linear(c0), l1 = linear(c1);
+        const int steps = std::max(1, int(std::lround((p1 - p0) * 255)));
+        for (int k = 0; k < steps; ++k) {
+            const double f = double(k) / steps;
+            auto mix = [f](double a, double b) { return std::round(fromLinear((a + (b - a) * f) / 255.0)); };
             QColor c;
-            c.setRgbF(float(mix(c0.r, c1.r) / 255), float(mix(c0.g, c1.g) / 255), float(mix(c0.b, c1.b) / 255),
+            c.setRgbF(float(mix(l0.r, l1.r) / 255), float(mix(l0.g, l1.g) / 255), float(mix(l0.b, l1.b) / 255),
                       float((c0.a + (c1.a - c0.a) * f) / 255));
             stops.append({p0 + (p1 - p0) * f, c});
         }
     }
-    stops.append({raw.back().first, qcolor(raw.back().second)});
+    const swf::Rgba last = raw.back().second;
+    const Linear l = linear(last);
+    QColor c;
+    c.setRgbF(float(std::round(fromLinear(l.r / 255)) / 255), float(std::round(fromLinear(l.g / 255)) / 255),
+              float(std::round(fromLinear(l.b / 255)) / 255), float(last.a / 255.0));
+    stops.append({raw.back().first, c});
     return stops;
 }
 
