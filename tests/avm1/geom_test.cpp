@@ -145,5 +145,28 @@ TEST(Avm1Geom, color_transform_rgb_and_concat)
               "greenOffset=41, blueOffset=61, alphaOffset=40)");
 }
 
+TEST(Avm1Geom, bitmap_data_apply_filter_draws_the_filter_into_the_destination)
+{
+    // One white pixel in a 9 x 1 bitmap, blurred 3 pixels wide into a second bitmap at x + 1:
+    // a third of it on each of three pixels (straight colour stays white).
+    Asm a;
+    for (const char* name : {"src", "dst"}) {
+        a.push(name).push(0.0).push(1.0).push(1.0).push(9.0).push(4.0).push("flash").op(A::GetVariable);
+        a.push("display").op(A::GetMember).push("BitmapData").op(A::NewMethod).op(A::SetVariable);
+    }
+    a.push(4294967295.0).push(0.0).push(4.0).push(3.0).push("src").op(A::GetVariable).push("setPixel32");
+    a.op(A::CallMethod).op(A::Pop);
+    a.push("f").push(1.0).push(1.0).push(3.0).push(3.0).push("flash").op(A::GetVariable).push("filters");
+    a.op(A::GetMember).push("BlurFilter").op(A::NewMethod).op(A::SetVariable);
+    newGeom(a, "p", "Point", {1, 0});
+    a.push("f").op(A::GetVariable).push("p").op(A::GetVariable);
+    a.push("src").op(A::GetVariable).push("rectangle").op(A::GetMember).push("src").op(A::GetVariable);
+    a.push(4.0).push("dst").op(A::GetVariable).push("applyFilter").op(A::CallMethod).op(A::Trace);
+    for (double x : {3.0, 4.0, 5.0, 6.0, 7.0})
+        traceCall(a, "dst", "getPixel32", {x, 0});
+    traceCall(a, "src", "getPixel32", {4, 0}); // the source is left as it was
+    EXPECT_EQ(run(a), "0\n0\n1442840575\n1442840575\n1442840575\n0\n-1");
+}
+
 } // namespace
 } // namespace zv::avm1::test

@@ -14,6 +14,7 @@
 #include "display/movie_clip.h"
 #include "display/player_state.h"
 #include "render/bitmap_draw.h"
+#include "render/filters.h"
 #include "render/renderer.h"
 
 #include <algorithm>
@@ -51,6 +52,16 @@ double numberProp(Activation& act, Object* o, const char* name)
 }
 
 /// A Rectangle (or any object with its properties); false when it has no width or height.
+PixelRect intersect(const PixelRect& a, const PixelRect& b)
+{
+    const int64_t x0 = std::max<int64_t>(a.x, b.x), y0 = std::max<int64_t>(a.y, b.y);
+    const int64_t x1 = std::min<int64_t>(int64_t(a.x) + a.width, int64_t(b.x) + b.width);
+    const int64_t y1 = std::min<int64_t>(int64_t(a.y) + a.height, int64_t(b.y) + b.height);
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
 bool rectArg(Activation& act, const Value& v, PixelRect& out)
 {
     Object* o = v.object();
@@ -566,8 +577,41 @@ Value applyFilter(Activation& act, Object* self, std::vector<Value>& args)
         return Value(-4);
     int dx, dy;
     pointArg(act, args[2], dx, dy, false);
-    // Filters are drawn by the display list's filter code; here the pixels are copied through.
-    b->copyPixels(*src, r, dx, dy, nullptr, 0, 0, false);
+    std::optional<swf::Filter> filter;
+    if (Object* o = args[3].object())
+        filter = filterSettings(act, o);
+    // The source rectangle, inside the source, is filtered on its own (what lies around it is
+    // transparent) and the result lands at the destination point.
+    const PixelRect in = intersect(r, PixelRect{0, 0, src->width(), src->height()});
+    if (!filter || in.empty()) {
+        b->copyPixels(*src, r, dx, dy, nullptr, 0, 0, false);
+        return Value(0);
+    }
+    const int64_t toX = int64_t(dx) + in.x - r.x, toY = int64_t(dy) + in.y - r.y;
+    if (toX <= -int64_t(in.width) || toX >= b->width() || toY <= -int64_t(in.height) || toY >= b->height())
+        return Value(0); // lands outside the bitmap
+    dx = int(toX);
+    dy = int(toY);
+    QImage img(in.width, in.height, QImage::Format_ARGB32_Premultiplied);
+    const std::vector<uint32_t>& from = src->bitmap().pixels;
+    for (int y = 0; y < in.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
+        for (int x = 0; x < in.width; ++x)
+            row[x] = from[size_t(in.y + y) * size_t(src->width()) + size_t(in.x + x)];
+    }
+    render::applyFilters(img, std::span<const swf::Filter>(&*filter, 1), 1, img.rect());
+    const PixelRect out = intersect(PixelRect{dx, dy, in.width, in.height}, PixelRect{0, 0, b->width(), b->height()});
+    std::vector<uint32_t>& to = b->pixels();
+    for (int y = out.y; y < out.y + out.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y - dy));
+        for (int x = out.x; x < out.x + out.width; ++x) {
+            uint32_t p = row[x - dx];
+            if (!b->transparent()) // an opaque bitmap keeps the colour, shown at full alpha
+                p = 0xff000000u | (render::unmultiplyArgb(p) & 0x00ffffffu);
+            to[size_t(y) * size_t(b->width()) + size_t(x)] = p;
+        }
+    }
+    b->changed();
     return Value(0);
 }
 

@@ -466,6 +466,11 @@ Value clipSetFilters(Activation& act, Object* self, std::vector<Value>& args)
 
 } // namespace
 
+std::optional<swf::Filter> filterSettings(Activation& act, Object* o)
+{
+    return objectToFilter(act, o);
+}
+
 void installFilterClasses(Vm& vm, Object* package)
 {
     Object* baseProto = vm.newObject();

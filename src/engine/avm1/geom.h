@@ -6,6 +6,7 @@
 // built-ins use to make and read them.
 
 #include "avm1/vm.h"
+#include "swf/place_object.h"
 #include "swf/types.h"
 
 #include <optional>
@@ -22,6 +23,9 @@ void installColorTransformClass(Vm& vm, Object* package);
 void installTransformClass(Vm& vm, Object* package);
 void installExternalInterfaceClass(Vm& vm, Object* package);
 void installFilterClasses(Vm& vm, Object* package);
+
+/// The settings of a flash.filters object, or nothing when `o` is no filter the renderer draws.
+std::optional<swf::Filter> filterSettings(Activation& act, Object* o);
 
 /// A package object of _global.flash ("geom", "filters", ...), or null when a script removed it.
 Object* flashPackage(Activation& act, const char* name);
