@@ -189,9 +189,23 @@ void StageWalker::drawObject(const engine::DisplayObject& obj, const RenderTrans
     // Masks are drawn even when invisible; other invisible objects are skipped.
     if (!asMask && &obj != m_untransformed && (!obj.visible || obj.isScriptMask))
         return;
-    const RenderTransform t = &obj == m_untransformed
-                                  ? parent
-                                  : RenderTransform{parent.matrix * obj.matrix, parent.color * obj.colorTransform};
+    RenderTransform t = &obj == m_untransformed
+                            ? parent
+                            : RenderTransform{parent.matrix * obj.matrix, parent.color * obj.colorTransform};
+    // Flash draws an object cached as a bitmap into a bitmap whose corner is the top left of
+    // its bounds, and puts that bitmap down on whole pixels: the drawing moves by the rounding
+    // of that corner (a shape whose bounds start at x = 35.5 px is drawn half a pixel right).
+    if (!asMask && obj.cacheAsBitmap) {
+        swf::Rect box;
+        if (localBounds(obj, box, nesting)) {
+            const swf::Rect placed = mapRect(t.matrix, box);
+            const double x = placed.xMin / 20.0, y = placed.yMin / 20.0;
+            if (std::isfinite(x) && std::isfinite(y)) {
+                t.matrix.tx += (std::floor(x + 0.5) - x) * 20;
+                t.matrix.ty += (std::floor(y + 0.5) - y) * 20;
+            }
+        }
+    }
 
     // A mask set by setMask() is drawn where it stands on the stage.
     auto scriptMask = asMask ? nullptr : obj.scriptMask.lock();
