@@ -204,3 +204,67 @@ TEST(Avm1DisplayList, functionsOfARemovedClipWorkForThisOrLevelZero)
 }
 
 } // namespace zv::avm1::test
+
+namespace zv::avm1::test {
+
+// Color objects whose target names no clip do nothing, and setTransform reads only the
+// members the object itself has.
+TEST(Avm1DisplayList, colorTargetsAndTransformMembers)
+{
+    Asm a;
+    auto setRgbAndRead = [&](const char* var) {
+        a.push(3355443.0).push(1.0).push(var).op(A::GetVariable).push("setRGB").op(A::CallMethod).op(A::Pop);
+        callMethod(a, var, "getRGB").op(A::Trace);
+    };
+    a.push("none").push(0.0).push("Color").op(A::NewObject).op(A::SetVariable);
+    a.push("undef").pushUndefined().push(1.0).push("Color").op(A::NewObject).op(A::SetVariable);
+    a.push("empty").push("").push(1.0).push("Color").op(A::NewObject).op(A::SetVariable);
+    setRgbAndRead("none");
+    setRgbAndRead("undef");
+    setRgbAndRead("empty");
+    // The clip kept its colours: a Color on it reads no offsets.
+    a.push("c").push("clip").push(1.0).push("Color").op(A::NewObject).op(A::SetVariable);
+    callMethod(a, "c", "getRGB").op(A::Trace);
+    // {ab: 25} then an object inheriting ab from Object.prototype: the inherited one is ignored.
+    a.push("t").push("ab").push(25.0).push(1.0).op(A::InitObject).op(A::SetVariable);
+    a.push("t").op(A::GetVariable).push(1.0).push("c").op(A::GetVariable).push("setTransform").op(A::CallMethod)
+        .op(A::Pop);
+    a.push("Object").op(A::GetVariable).push("prototype").op(A::GetMember).push("ab").push(-66.0).op(A::SetMember);
+    a.push("t").push("rb").push(1.0).push(1.0).op(A::InitObject).op(A::SetVariable);
+    a.push("t").op(A::GetVariable).push(1.0).push("c").op(A::GetVariable).push("setTransform").op(A::CallMethod)
+        .op(A::Pop);
+    a.push("Object").op(A::GetVariable).push("prototype").op(A::GetMember).push("ab").op(A::Delete).op(A::Pop);
+    a.push("o").push(0.0).push("c").op(A::GetVariable).push("getTransform").op(A::CallMethod).op(A::SetVariable);
+    traceMember(a, "o", "rb");
+    traceMember(a, "o", "ab");
+    auto movie = movieWithClip();
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"undefined", "undefined", "undefined", "0", "1", "25"}));
+}
+
+// setMask's answers: a clip, a path to one (':' separates parts too) or null/undefined succeed;
+// a path to nothing or to the clip itself fails; no argument does nothing.
+TEST(Avm1DisplayList, setMaskArguments)
+{
+    Asm a;
+    a.push(5.0).push("m1").push(2.0).push("createEmptyMovieClip").op(A::CallFunction).op(A::Pop);
+    a.push(6.0).push("m2").push(2.0).push("createEmptyMovieClip").op(A::CallFunction).op(A::Pop);
+    auto setMask = [&](auto pushArgument, double count) {
+        pushArgument();
+        a.push(count).push("clip").op(A::GetVariable).push("setMask").op(A::CallMethod).op(A::Trace);
+    };
+    setMask([&] { a.push("m1").op(A::GetVariable); }, 1);
+    setMask([&] { a.push("_root.m2"); }, 1);
+    setMask([&] { a.push("_level0:m1"); }, 1);
+    setMask([&] { a.push("nothing"); }, 1);
+    setMask([&] { a.push("clip"); }, 1);
+    setMask([&] { a.pushNull(); }, 1);
+    setMask([&] { a.pushUndefined(); }, 1);
+    setMask([] {}, 0);
+    auto movie = movieWithClip();
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"true", "true", "true", "false", "false", "true", "true",
+                                                     "undefined"}));
+}
+
+} // namespace zv::avm1::test

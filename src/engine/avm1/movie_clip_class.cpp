@@ -12,6 +12,7 @@
 #include "render/hit_test.h"
 #include "stub.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv::avm1 {
@@ -369,21 +370,49 @@ Value unloadMovieFn(Activation&, Object* self, std::vector<Value>&)
     return Value();
 }
 
-Value setMask(Activation&, Object* self, std::vector<Value>& args)
+// Drops the setMask link between `d` and its mask, both ways.
+void dropScriptMask(DisplayObject& d)
+{
+    if (auto old = d.scriptMask.lock()) {
+        if (old->scriptMaskOf.lock().get() == &d) {
+            old->isScriptMask = false;
+            old->scriptMaskOf.reset();
+        }
+    }
+    d.scriptMask.reset();
+}
+
+// setMask(mask): null or undefined removes the mask; a string names a clip by its target path
+// (':' separates its parts as well). A name that finds nothing, or the clip itself, returns
+// false and leaves the old mask; with no argument at all nothing happens.
+Value setMask(Activation& act, Object* self, std::vector<Value>& args)
 {
     auto* s = stage(self);
     DisplayObject* d = s ? s->display() : nullptr;
-    if (!d) return Value();
-    if (auto* m = stage(arg(args, 0).object()); m && m->display()) {
-        d->scriptMask = m->display()->weak_from_this();
-        m->display()->isScriptMask = true;
-        // A timeline mask given a mask of its own stops masking the depths above it and
-        // is drawn as an ordinary clip.
-        d->clipDepth = 0;
-    } else {
-        if (auto old = d->scriptMask.lock()) old->isScriptMask = false;
-        d->scriptMask.reset();
+    if (!d || args.empty()) return Value();
+    const Value& a = args[0];
+    if (a.isNullish()) {
+        dropScriptMask(*d);
+        return Value(true);
     }
+    StageObject* m = stage(a.object());
+    if (!m) {
+        std::string path = toString(act, a);
+        std::replace(path.begin(), path.end(), ':', '.');
+        m = path.empty() ? nullptr : stage(resolveTargetPath(act, act.target, path));
+    }
+    DisplayObject* md = m ? m->display() : nullptr;
+    if (!md || md == d) return Value(false);
+    if (d->scriptMask.lock().get() == md) return Value(true);
+    dropScriptMask(*d);
+    // The mask leaves whatever it masked before.
+    if (auto prev = md->scriptMaskOf.lock()) prev->scriptMask.reset();
+    d->scriptMask = md->weak_from_this();
+    md->isScriptMask = true;
+    md->scriptMaskOf = d->weak_from_this();
+    // A timeline mask given a mask of its own stops masking the depths above it and
+    // is drawn as an ordinary clip.
+    d->clipDepth = 0;
     return Value(true);
 }
 
@@ -442,8 +471,12 @@ DisplayObject* colorTarget(Activation& act, Object* self)
     if (!self) return nullptr;
     Value t = self->get(act, "target");
     Object* o = t.object();
-    // Anything but a clip names one by its text, read again on every call.
-    if (!stage(o) && !t.isNullish()) o = resolveTargetPath(act, act.target, toString(act, t));
+    // Anything but a clip names one by its text, read again on every call; an empty text
+    // names nothing.
+    if (!stage(o) && !t.isNullish()) {
+        std::string path = toString(act, t);
+        o = path.empty() ? nullptr : resolveTargetPath(act, act.target, path);
+    }
     auto* s = stage(o);
     return s ? s->display() : nullptr;
 }
@@ -502,15 +535,16 @@ Value colorSetTransform(Activation& act, Object* self, std::vector<Value>& args)
     Object* t = arg(args, 0).object();
     if (!d || !t) return Value();
     auto& c = d->colorTransform;
+    // Only the object's own members count: ones it inherits are left alone.
     auto mult = [&](const char* name, double& field) {
-        if (!t->has(act, name)) return;
+        if (!t->hasOwn(act, name)) return;
         // Percent to 8.8 fixed point, wrapping at 16 bits as the player stores it.
         double v = toNumber(act, t->get(act, name));
         int32_t fixed = std::isfinite(v) ? int32_t(toInt32(v * 2.56)) : 0;
         field = double(int16_t(fixed)) / 256.0;
     };
     auto add = [&](const char* name, double& field) {
-        if (!t->has(act, name)) return;
+        if (!t->hasOwn(act, name)) return;
         double v = toNumber(act, t->get(act, name));
         field = double(int16_t(std::isfinite(v) ? toInt32(v) : 0));
     };

@@ -102,6 +102,8 @@ public:
     std::weak_ptr<DisplayObject> scriptMask;
     /// Masks set by setMask are not drawn themselves.
     bool isScriptMask = false;
+    /// The object this one masks through setMask; a mask serves one object at a time.
+    std::weak_ptr<DisplayObject> scriptMaskOf;
     /// The interpreter's slot.
     std::shared_ptr<ScriptData> scriptData;
 
