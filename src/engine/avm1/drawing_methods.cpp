@@ -3,6 +3,7 @@
 // MovieClip drawing methods: beginFill, lineStyle, moveTo, lineTo ... onto the clip's Drawing.
 #include "avm1/drawing_methods.h"
 
+#include "avm1/bitmap_data.h"
 #include "avm1/geom.h"
 #include "avm1/script_engine.h"
 #include "avm1/vm.h"
@@ -198,6 +199,44 @@ Value beginGradientFill(Activation& act, Object* self, std::vector<Value>& args)
     return Value();
 }
 
+// beginBitmapFill(bitmap, matrix, repeat = true, smoothing = false): the matrix maps the
+// bitmap's pixels into the clip (pixels). The fill shows the BitmapData as it is when drawn, so
+// later changes to it show too; anything but a BitmapData ends the fill.
+Value beginBitmapFill(Activation& act, Object* self, std::vector<Value>& args)
+{
+    Drawing* d = drawingOf(self);
+    if (!d)
+        return Value();
+    auto* bitmap = dynamic_cast<BitmapDataObject*>(arg(args, 0).object());
+    if (!bitmap || !bitmap->data || bitmap->data->disposed()) {
+        d->endFill();
+        return Value();
+    }
+    swf::FillStyle f;
+    f.bitmapId = 0xFFFF;
+    f.bitmapData = bitmap->data;
+    f.bitmapMatrix = swf::Matrix::scale(20, 20);
+    if (Object* m = arg(args, 1).object()) {
+        swf::Matrix mx{member(act, m, "a"), member(act, m, "b"), member(act, m, "c"), member(act, m, "d"),
+                       member(act, m, "tx") * 20, member(act, m, "ty") * 20};
+        mx.a *= 20;
+        mx.b *= 20;
+        mx.c *= 20;
+        mx.d *= 20;
+        bool finite = true;
+        for (double v : {mx.a, mx.b, mx.c, mx.d, mx.tx, mx.ty})
+            finite = finite && std::isfinite(v);
+        if (finite)
+            f.bitmapMatrix = mx;
+    }
+    const bool repeat = args.size() < 3 || toBoolean(act, args[2]);
+    const bool smooth = args.size() >= 4 && toBoolean(act, args[3]);
+    f.type = repeat ? (smooth ? swf::FillType::RepeatingBitmap : swf::FillType::NonSmoothedRepeatingBitmap)
+                    : (smooth ? swf::FillType::ClippedBitmap : swf::FillType::NonSmoothedClippedBitmap);
+    d->beginFill(f);
+    return Value();
+}
+
 Value endFill(Activation&, Object* self, std::vector<Value>&)
 {
     if (Drawing* d = drawingOf(self))
@@ -326,6 +365,7 @@ void installDrawingMethods(Vm& vm)
         {"lineStyle", lineStyle, Version6}, {"lineGradientStyle", lineGradientStyle, Version8},
         {"moveTo", moveTo, Version6}, {"lineTo", lineTo, Version6}, {"curveTo", curveTo, Version6},
         {"endFill", endFill, Version6}, {"clear", clear, Version6},
+        {"beginBitmapFill", beginBitmapFill, Version8},
     });
 }
 

@@ -450,7 +450,7 @@ void installStageClasses(Vm& vm, ScriptEngine&)
         {"unloadMovie", unloadMovieFn, 0}, {"loadMovie", stubMethod, 0}, {"setMask", setMask, Version6},
         {"startDrag", startDragFn, 0}, {"stopDrag", stopDragFn, 0}, {"createTextField", createTextField, Version6},
         {"beginFill", stubMethod, Version6}, {"beginGradientFill", stubMethod, Version6},
-        {"beginBitmapFill", stubMethod, Version8}, {"lineStyle", stubMethod, Version6},
+        {"lineStyle", stubMethod, Version6},
         {"lineGradientStyle", stubMethod, Version8}, {"moveTo", stubMethod, Version6},
         {"lineTo", stubMethod, Version6}, {"curveTo", stubMethod, Version6}, {"endFill", stubMethod, Version6},
         {"clear", stubMethod, Version6}, {"attachAudio", stubMethod, Version6},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #include "render/qt_backend.h"
+#include "render/bitmap_data.h"
 
 #include "render/filters.h"
 #include "render/qt_styles.h"
@@ -143,8 +144,13 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
         if (fs.isGradient())
             return unshifted(gradientBrush(fs, t.color));
         if (fs.isBitmap()) {
-            const engine::Character* c = library ? library->character(fs.bitmapId) : nullptr;
-            const Bitmap* bmp = c ? bitmapOf(*c, *library) : nullptr;
+            const Bitmap* bmp = nullptr;
+            if (fs.bitmapData) {
+                if (!fs.bitmapData->disposed())
+                    bmp = &fs.bitmapData->bitmap();
+            } else if (const engine::Character* c = library ? library->character(fs.bitmapId) : nullptr) {
+                bmp = bitmapOf(*c, *library);
+            }
             if (!bmp)
                 return QBrush(Qt::NoBrush);
             const QTransform toTwips = toQt(fs.bitmapMatrix);

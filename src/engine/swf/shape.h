@@ -5,10 +5,15 @@
 #include "types.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+namespace zv::render {
+class BitmapData;
+}
 
 namespace zv::swf {
 
@@ -59,6 +64,9 @@ struct FillStyle {
     uint16_t bitmapId = 0;
     /// Maps bitmap pixels into shape twips (a scale of 20 draws one pixel per pixel).
     Matrix bitmapMatrix;
+    /// A run-time bitmap (beginBitmapFill) drawn instead of a bitmap character; its current
+    /// pixels show, and a disposed one draws nothing.
+    std::shared_ptr<const render::BitmapData> bitmapData;
 
     bool isGradient() const { return type == FillType::LinearGradient || type == FillType::RadialGradient || type == FillType::FocalGradient; }
     bool isBitmap() const { return uint8_t(type) >= 0x40 && uint8_t(type) <= 0x43; }
