@@ -206,6 +206,23 @@ TEST(RenderBitmap, PngInJpeg2Tag)
     EXPECT_EQ(px(*bmp, 1, 1), 0u);
 }
 
+// Translucent PNG pixels are premultiplied rounding down: (174, 63) gives 42, where rounding
+// to nearest would give 43.
+TEST(RenderBitmap, PngTranslucentPixelsPremultiplyRoundingDown)
+{
+    QImage img(2, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgba(255, 174, 49, 63));
+    img.setPixel(1, 0, qRgba(255, 173, 50, 127));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    auto bmp = decodeImageBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(px(*bmp, 0, 0), 0x3f3f2a0cu);
+    EXPECT_EQ(px(*bmp, 1, 0), 0x7f7f5618u);
+}
+
 TEST(RenderBitmap, GarbageImageDataIsRefused)
 {
     std::string error;

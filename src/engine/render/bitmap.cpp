@@ -57,17 +57,31 @@ void finish(Bitmap& bmp)
     assignBitmapSerial(bmp);
 }
 
+// Flash premultiplies decoded PNG/GIF pixels rounding down (c * a / 255), one step below
+// Qt's rounded conversion for many translucent pixels, so the straight pixels are taken here.
 std::optional<Bitmap> fromQImage(const QImage& decoded)
 {
-    QImage img = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage img = decoded.convertToFormat(QImage::Format_ARGB32);
     if (img.isNull() || !sizeAllowed(img.width(), img.height()))
         return std::nullopt;
     Bitmap bmp;
     bmp.width = img.width();
     bmp.height = img.height();
     bmp.pixels.resize(size_t(bmp.width) * bmp.height);
-    for (int y = 0; y < bmp.height; ++y)
-        std::memcpy(bmp.pixels.data() + size_t(y) * bmp.width, img.constScanLine(y), size_t(bmp.width) * 4);
+    for (int y = 0; y < bmp.height; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+        uint32_t* out = bmp.pixels.data() + size_t(y) * bmp.width;
+        for (int x = 0; x < bmp.width; ++x) {
+            const uint32_t p = line[x];
+            const uint32_t a = p >> 24;
+            if (a == 255) {
+                out[x] = p;
+                continue;
+            }
+            auto mul = [a](uint32_t c) { return c * a / 255; };
+            out[x] = (a << 24) | (mul((p >> 16) & 255) << 16) | (mul((p >> 8) & 255) << 8) | mul(p & 255);
+        }
+    }
     finish(bmp);
     return bmp;
 }
