@@ -5,6 +5,7 @@
 #include "display/library.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv::engine {
 
@@ -83,7 +84,8 @@ void EditTextObject::init(const MovieLibrary* library)
     newFormat.align = TextAlignment(std::min<uint8_t>(d.align, 3));
     newFormat.leftMargin = d.leftMargin / 20.0;
     newFormat.rightMargin = d.rightMargin / 20.0;
-    newFormat.indent = d.indent / 20.0;
+    // The format keeps whole pixels, rounded as TextFormat.indent rounds them.
+    newFormat.indent = std::nearbyint(d.indent / 20.0);
     newFormat.leading = d.leading / 20.0;
     if (html)
         setHtmlText(d.initialText);

@@ -121,7 +121,8 @@ EditTextDraw editTextDraw(const engine::EditTextObject& field, const engine::Mov
     auto twips = [](const std::optional<double>& v) { return int32_t(std::clamp(v.value_or(0) * 20.0, -1e7, 1e7)); };
     d.leftMargin = twips(f.leftMargin) + twips(f.blockIndent);
     d.rightMargin = twips(f.rightMargin);
-    d.indent = twips(f.indent);
+    // A negative indent pulls the first line left, but never past the field's left edge.
+    d.indent = std::max(twips(f.indent), -d.leftMargin);
     d.leading = twips(f.leading);
     d.wordWrap = field.wordWrap;
     d.multiline = field.multiline;

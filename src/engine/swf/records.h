@@ -86,7 +86,9 @@ struct EditTextDefinition {
     Rgba textColor{0, 0, 0, 255};
     std::optional<uint16_t> maxLength;
     uint8_t align = 0; ///< 0 left, 1 right, 2 center, 3 justify
-    uint16_t leftMargin = 0, rightMargin = 0, indent = 0;
+    uint16_t leftMargin = 0, rightMargin = 0;
+    /// Signed: a negative indent pulls the first line to the left.
+    int16_t indent = 0;
     int16_t leading = 0;
     std::string variableName;
     std::string initialText;
