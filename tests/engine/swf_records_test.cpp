@@ -170,3 +170,41 @@ TEST(SwfRecords, editTextAndButton2)
     EXPECT_EQ(button.actions[1].keyCode(), 65);
     EXPECT_EQ(button.actions[1].conditions & 1, 1);
 }
+
+// DefineFont2 with a layout table: two empty glyphs whose advances straddle 0x8000. The
+// advance table is read unsigned, as Flash does, so a large advance never turns negative.
+TEST(SwfRecords, font2LayoutAdvancesAreUnsigned)
+{
+    test::BitWriter w;
+    w.u16(9);
+    w.u8(0x80); // layout
+    w.u8(0);    // language
+    w.u8(1);
+    w.u8('F');
+    w.u16(2); // glyphs
+    // Offset table (two glyphs and the code table), then two empty glyph shapes.
+    w.u16(6);
+    w.u16(7);
+    w.u16(8);
+    w.u8(0x10); // glyph shapes: one fill bit, no line bits, end record left to the
+    w.u8(0x10); // shape reader
+    w.u8('a');
+    w.u8('b');
+    w.u16(800);   // ascent
+    w.u16(200);   // descent
+    w.u16(50);    // leading
+    w.u16(33000); // advance of 'a'
+    w.u16(102);   // advance of 'b'
+    for (int i = 0; i < 2; ++i) {
+        w.ubits(0, 5);
+        w.flush();
+    }
+    w.u16(0); // kerning pairs
+    const swf::FontDefinition f = swf::readFont(2, w.data);
+    ASSERT_TRUE(f.hasLayout);
+    EXPECT_EQ(f.codes, (std::vector<uint16_t>{'a', 'b'}));
+    EXPECT_EQ(f.ascent, 800);
+    EXPECT_EQ(f.descent, 200);
+    EXPECT_EQ(f.leading, 50);
+    EXPECT_EQ(f.advances, (std::vector<uint16_t>{33000, 102}));
+}

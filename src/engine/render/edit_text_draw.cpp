@@ -117,6 +117,10 @@ EditTextDraw editTextDraw(const engine::EditTextObject& field, const engine::Mov
     d.height = uint16_t(std::clamp(f.size.value_or(12) * 20.0, 0.0, 65535.0));
     const uint32_t rgb = f.color.value_or(0);
     d.color = swf::Rgba{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
+    for (const engine::RichText::Run& run : field.rich.runs()) {
+        const uint32_t c = run.format.color.value_or(rgb);
+        d.colorRuns.push_back({run.length, swf::Rgba{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}});
+    }
     d.align = static_cast<TextAlign>(f.align.value_or(engine::TextAlignment::Left));
     auto twips = [](const std::optional<double>& v) { return int32_t(std::clamp(v.value_or(0) * 20.0, -1e7, 1e7)); };
     d.leftMargin = twips(f.leftMargin) + twips(f.blockIndent);

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zv::render {
 
@@ -48,6 +50,9 @@ struct EditTextDraw {
     /// Font height in twips.
     uint16_t height = 240;
     swf::Rgba color{0, 0, 0, 255};
+    /// Text colour by runs of (UTF-16 units, colour), in text order; text past the last run
+    /// is drawn in `color`.
+    std::vector<std::pair<size_t, swf::Rgba>> colorRuns;
     TextAlign align = TextAlign::Left;
     /// Margins, indent and leading in twips.
     int32_t leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;

@@ -40,6 +40,7 @@ QStringList familiesFor(const std::string& name)
 struct Line {
     QString text;
     bool firstOfParagraph = true;
+    int start = 0; ///< index of the line's first character in the whole text
 };
 
 // Splits text into paragraphs, then wraps each to `width` (twips) with `advance` measuring.
@@ -47,35 +48,42 @@ std::vector<Line> layoutLines(const QString& text, bool wrap, double width, doub
                               const std::function<double(const QString&)>& advance)
 {
     std::vector<Line> lines;
-    QString normalized = text;
-    normalized.replace("\r\n", "\n");
-    normalized.replace('\r', '\n');
-    const QStringList paragraphs = normalized.split('\n');
-    for (const QString& para : paragraphs) {
+    int paraStart = 0;
+    while (paraStart <= text.size()) {
+        int paraEnd = paraStart;
+        while (paraEnd < text.size() && text[paraEnd] != '\r' && text[paraEnd] != '\n')
+            ++paraEnd;
+        const QString para = text.mid(paraStart, paraEnd - paraStart);
         if (!wrap || width <= 0) {
-            lines.push_back({para, true});
-            continue;
-        }
-        QString current;
-        bool first = true;
-        int i = 0;
-        while (i < para.size()) {
-            int j = i;
-            while (j < para.size() && para[j] != ' ')
-                ++j;
-            while (j < para.size() && para[j] == ' ')
-                ++j; // trailing spaces stay with their word
-            const QString word = para.mid(i, j - i);
-            const double limit = width - (first ? indent : 0);
-            if (!current.isEmpty() && advance((current + word).trimmed()) > limit) {
-                lines.push_back({current, first});
-                first = false;
-                current.clear();
+            lines.push_back({para, true, paraStart});
+        } else {
+            QString current;
+            int currentStart = 0;
+            bool first = true;
+            int i = 0;
+            while (i < para.size()) {
+                int j = i;
+                while (j < para.size() && para[j] != ' ')
+                    ++j;
+                while (j < para.size() && para[j] == ' ')
+                    ++j; // trailing spaces stay with their word
+                const QString word = para.mid(i, j - i);
+                const double limit = width - (first ? indent : 0);
+                if (!current.isEmpty() && advance((current + word).trimmed()) > limit) {
+                    lines.push_back({current, first, paraStart + currentStart});
+                    first = false;
+                    current.clear();
+                    currentStart = i;
+                }
+                current += word;
+                i = j;
             }
-            current += word;
-            i = j;
+            lines.push_back({current, first, paraStart + currentStart});
         }
-        lines.push_back({current, first});
+        if (paraEnd >= text.size())
+            break;
+        // "\r\n" is one break.
+        paraStart = paraEnd + (text[paraEnd] == '\r' && paraEnd + 1 < text.size() && text[paraEnd + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }
@@ -120,6 +128,13 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
             p.fillRect(QRect(x0, y1, x1 - x0, 1), c);
             p.fillRect(QRect(x0, y0, 1, y1 - y0 + 1), c);
             p.fillRect(QRect(x1, y0, 1, y1 - y0), c);
+            if (m_quality != Quality::Low && !drawingMask() && !e.text.empty()) {
+                // A field holding text gets its anti-aliased border drawn with the text,
+                // which covers 10 of that corner pixel's 16 samples.
+                QColor partial = c;
+                partial.setAlphaF(c.alphaF() * 10 / 16);
+                p.fillRect(QRect(x1, y1, 1, 1), partial);
+            }
         }
         p.restore();
         markDirty(QRectF(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
@@ -149,12 +164,22 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
         text = QString(text.size(), QChar('*'));
     const double left = e.bounds.xMin + GUTTER + e.leftMargin;
     const double width = e.bounds.width() - 2 * GUTTER - e.leftMargin - e.rightMargin;
-    const swf::Rgba color = e.color;
+    // One colour per character, from the field's runs.
+    std::vector<swf::Rgba> colors(size_t(text.size()), e.color);
+    size_t at = 0;
+    for (const auto& [length, runColor] : e.colorRuns) {
+        const size_t end = std::min(colors.size(), at + length);
+        std::fill(colors.begin() + at, colors.begin() + end, runColor);
+        at = end;
+    }
 
     QPainter& p = target();
     p.save();
     p.setTransform(xf);
-    p.setClipRect(box, Qt::IntersectClip);
+    // A field keeps its text inside its bounds, except as a mask: Flash masks by the whole
+    // glyph outlines of every line, reaching past the field's edges.
+    if (!drawingMask())
+        p.setClipRect(box, Qt::IntersectClip);
 
     if (e.font && !e.font->definition.glyphShapes.empty()) {
         const swf::FontDefinition& fd = e.font->definition;
@@ -163,8 +188,9 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
         for (uint32_t i = 0; i < fd.codes.size(); ++i)
             indexOf.emplace(fd.codes[i], i);
         auto glyphAdvance = [&](uint32_t index) {
+            // Flash lays glyphs out on whole twips, each advance rounded down.
             if (fd.hasLayout && index < fd.advances.size())
-                return fd.advances[index] * scale;
+                return std::floor(fd.advances[index] * scale);
             return e.height * 0.6;
         };
         auto measure = [&](const QString& s) {
@@ -177,20 +203,22 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
         };
         const double ascent = fd.hasLayout ? fd.ascent * scale : e.height * 0.9;
         const double descent = fd.hasLayout ? fd.descent * scale : e.height * 0.1;
-        const double lineHeight = ascent + descent + (fd.hasLayout ? fd.leading * scale : 0) + e.leading;
+        // The font's own leading plays no part: lines are the ascent, descent and the
+        // format's leading apart.
+        const double lineHeight = ascent + descent + e.leading;
         auto lines = layoutLines(text, e.wordWrap && e.multiline, width, e.indent, measure);
         double y = e.bounds.yMin + GUTTER;
         for (size_t li = size_t(std::max(0, e.scrollLine)); li < lines.size(); ++li) {
             const Line& line = lines[li];
             const double indent = line.firstOfParagraph ? e.indent : 0;
             double x = alignedX(e.align, left + indent, width - indent, measure(line.text)) - e.hscroll;
-            for (QChar c : line.text) {
-                auto it = indexOf.find(c.unicode());
+            for (int k = 0; k < line.text.size(); ++k) {
+                auto it = indexOf.find(line.text[k].unicode());
                 if (it == indexOf.end())
                     continue;
                 if (CachedShape* g = cachedGlyph(*e.font, it->second)) {
                     RenderTransform gt{t.matrix * swf::Matrix{scale, 0, 0, scale, x, y + ascent}, t.color};
-                    paintShape(*g, nullptr, gt, &color);
+                    paintShape(*g, nullptr, gt, &colors[size_t(line.start + k)]);
                     target().setTransform(xf);
                 }
                 x += glyphAdvance(it->second);
@@ -218,14 +246,24 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
     auto measure = [&](const QString& s) { return fm.horizontalAdvance(s); };
     auto lines = layoutLines(text, e.wordWrap && e.multiline, width, e.indent, measure);
     p.setFont(font);
-    p.setPen(drawingMask() ? QColor(Qt::black) : transformedColor(color, t.color));
     const double lineHeight = fm.ascent() + fm.descent() + e.leading;
     double y = e.bounds.yMin + GUTTER;
     for (size_t li = size_t(std::max(0, e.scrollLine)); li < lines.size(); ++li) {
         const Line& line = lines[li];
         const double indent = line.firstOfParagraph ? e.indent : 0;
-        const double x = alignedX(e.align, left + indent, width - indent, fm.horizontalAdvance(line.text)) - e.hscroll;
-        p.drawText(QPointF(x, y + fm.ascent()), line.text);
+        double x = alignedX(e.align, left + indent, width - indent, fm.horizontalAdvance(line.text)) - e.hscroll;
+        // Each stretch of one colour is drawn on its own, after the ones before it.
+        for (int k = 0; k < line.text.size();) {
+            const swf::Rgba c = colors[size_t(line.start + k)];
+            int end = k + 1;
+            while (end < line.text.size() && colors[size_t(line.start + end)] == c)
+                ++end;
+            const QString part = line.text.mid(k, end - k);
+            p.setPen(drawingMask() ? QColor(Qt::black) : transformedColor(c, t.color));
+            p.drawText(QPointF(x, y + fm.ascent()), part);
+            x += fm.horizontalAdvance(part);
+            k = end;
+        }
         y += lineHeight;
         if (y > e.bounds.yMax)
             break;

@@ -241,7 +241,7 @@ FontDefinition readFont(int version, std::span<const uint8_t> body)
         f.descent = r.u16();
         f.leading = r.s16();
         for (size_t i = 0; i < count && r.ok(); ++i)
-            f.advances.push_back(r.s16());
+            f.advances.push_back(r.u16());
         for (size_t i = 0; i < count && r.ok(); ++i)
             f.glyphBounds.push_back(readRect(r));
         uint16_t kerns = r.u16();

@@ -115,7 +115,9 @@ struct FontDefinition {
     bool hasLayout = false;
     uint16_t ascent = 0, descent = 0;
     int16_t leading = 0;
-    std::vector<int16_t> advances;
+    /// Flash reads the advance table as unsigned, though the format names it signed: an
+    /// advance of 0x8000 or more moves the pen far right, never left.
+    std::vector<uint16_t> advances;
     std::vector<Rect> glyphBounds;
     std::vector<std::pair<uint32_t, int16_t>> kerning; ///< (code1 << 16 | code2, adjustment)
     std::vector<AlignZone> alignZones;

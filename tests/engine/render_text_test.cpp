@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+// Edit text drawn with an embedded font: line spacing, glyph advances, colour runs, and
+// fields used as masks.
+#include "render_test_util.h"
+
+#include "display/character.h"
+#include "swf_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace zv;
+
+namespace {
+
+// A square glyph `size` em units wide, standing on the baseline.
+std::vector<uint8_t> squareGlyph(int size)
+{
+    test::BitWriter w;
+    w.ubits(1, 4); // fill bits
+    w.ubits(0, 4); // line bits
+    w.ubits(0b000011, 6); // style change: fill style 0 and a move
+    const int nb = test::BitWriter::sbitsFor(-size);
+    w.ubits(uint32_t(nb), 5);
+    w.sbits(0, nb);
+    w.sbits(-size, nb);
+    w.ubits(1, 1);
+    auto edge = [&](int dx, int dy) {
+        const int n = std::max({test::BitWriter::sbitsFor(dx), test::BitWriter::sbitsFor(dy), 2});
+        w.ubits(0b11, 2);
+        w.ubits(uint32_t(n - 2), 4);
+        w.ubits(1, 1); // general line
+        w.sbits(dx, n);
+        w.sbits(dy, n);
+    };
+    edge(size, 0);
+    edge(0, size);
+    edge(-size, 0);
+    edge(0, -size);
+    w.ubits(0, 6);
+    w.flush();
+    return w.data;
+}
+
+// A DefineFont2-style font (1024 units per em): 'a' a half-em square advancing one em,
+// 'b' without ink advancing 51 units. Its own leading is half an em.
+struct TestFont {
+    TestFont() : font(engine::CharacterKind::Font, 1, 48, {})
+    {
+        square = squareGlyph(512);
+        swf::FontDefinition& d = font.definition;
+        d.version = 2;
+        d.codes = {'a', 'b'};
+        d.glyphShapes = {std::span<const uint8_t>(square), std::span<const uint8_t>()};
+        d.hasLayout = true;
+        d.ascent = 768;
+        d.descent = 256;
+        d.leading = 512;
+        d.advances = {1024, 51};
+    }
+    std::vector<uint8_t> square;
+    engine::FontCharacter font;
+};
+
+const swf::Rgba RED{255, 0, 0, 255};
+const swf::Rgba BLUE{0, 0, 255, 255};
+
+// A field of `w` x `h` pixels at the origin, text 20 px high (glyph 'a' is 10 px square and
+// advances 20 px; the ascent is 15 px, the descent 5 px).
+render::EditTextDraw field(const TestFont& f, const std::string& text, int w, int h)
+{
+    render::EditTextDraw e;
+    e.bounds = swf::Rect{0, w * 20, 0, h * 20};
+    e.text = text;
+    e.font = &f.font;
+    e.height = 400;
+    e.multiline = true;
+    return e;
+}
+
+} // namespace
+
+// Lines stand ascent + descent apart: the font's own leading adds nothing. Each run of text
+// keeps its colour.
+TEST(RenderEditText, LinesIgnoreTheFontLeadingAndRunsKeepTheirColours)
+{
+    TestFont f;
+    render::EditTextDraw e = field(f, "aa\rab", 60, 60);
+    e.colorRuns = {{1, RED}, {1, BLUE}};
+    QImage img = test::renderImage(60, 60, render::Quality::Low, [&](render::QtRenderer& r) { r.drawEditText(e, {}); });
+    // The 2 px gutter, then the first line's squares at x 2..12 and 22..32, y 7..17.
+    EXPECT_EQ(img.pixel(7, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(27, 12), qRgb(0, 0, 255));
+    // The second line (in the field's own colour) is 20 px lower.
+    EXPECT_EQ(img.pixel(7, 32), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(7, 42), qRgb(255, 255, 255));
+}
+
+// Each advance is rounded down to whole twips: twenty advances of 19.92 twips move the
+// pen 19 px, not 19.92.
+TEST(RenderEditText, AdvancesRoundDownToWholeTwips)
+{
+    TestFont f;
+    const render::EditTextDraw e = field(f, std::string(20, 'b') + "a", 60, 30);
+    QImage img = test::renderImage(60, 30, render::Quality::Low, [&](render::QtRenderer& r) { r.drawEditText(e, {}); });
+    // The square spans x 21..31.
+    EXPECT_EQ(img.pixel(21, 12), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(31, 12), qRgb(255, 255, 255));
+}
+
+// A field clips its text to its bounds, but as a mask it passes its glyphs' whole outlines.
+TEST(RenderEditText, MaskGlyphsReachPastTheBounds)
+{
+    TestFont f;
+    const render::EditTextDraw e = field(f, "aa", 15, 30);
+    QImage drawn = test::renderImage(40, 30, render::Quality::Low, [&](render::QtRenderer& r) { r.drawEditText(e, {}); });
+    EXPECT_EQ(drawn.pixel(7, 12), qRgb(0, 0, 0));
+    EXPECT_EQ(drawn.pixel(27, 12), qRgb(255, 255, 255));
+
+    QImage masked = test::renderImage(40, 30, render::Quality::Low, [&](render::QtRenderer& r) {
+        r.pushMask();
+        r.drawEditText(e, {});
+        r.activateMask();
+        test::ShapeMaker m;
+        m.rect(0, 0, 40, 30, 0, m.solid(RED));
+        r.drawDynamicShape(m.shape, nullptr, {});
+        r.popMask();
+    });
+    EXPECT_EQ(masked.pixel(7, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(masked.pixel(27, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(masked.pixel(17, 12), qRgb(255, 255, 255));
+}
