@@ -12,6 +12,7 @@
 #include "display/movie_clip.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
@@ -354,10 +355,46 @@ Value setOpaqueBackground(Activation& act, Object* self, std::vector<Value>& arg
     return Value();
 }
 
+// scrollRect: a Rectangle (pixels) of the object's own space it shows, or undefined.
+Value getScrollRect(Activation& act, Object* self, std::vector<Value>&)
+{
+    auto* s = dynamic_cast<StageObject*>(self);
+    engine::DisplayObject* d = s ? s->display() : nullptr;
+    if (!d || !d->scrollRect)
+        return Value();
+    const swf::Rect& r = *d->scrollRect;
+    return newRectangle(act, Value(r.xMin / 20.0), Value(r.yMin / 20.0), Value(r.width() / 20.0),
+                        Value(r.height() / 20.0));
+}
+
+Value setScrollRect(Activation& act, Object* self, std::vector<Value>& args)
+{
+    auto* s = dynamic_cast<StageObject*>(self);
+    engine::DisplayObject* d = s ? s->display() : nullptr;
+    if (!d)
+        return Value();
+    Object* o = arg(args, 0).object();
+    if (!o) {
+        d->scrollRect.reset();
+        return Value();
+    }
+    auto twipsOf = [&](const char* name) {
+        const double v = toNumber(act, o->get(act, name)) * 20.0;
+        return std::isfinite(v) ? int32_t(std::clamp(std::round(v), -1e9, 1e9)) : 0;
+    };
+    const int32_t x = twipsOf("x"), y = twipsOf("y");
+    const int32_t w = std::max(0, twipsOf("width")), h = std::max(0, twipsOf("height"));
+    d->scrollRect = swf::Rect{x, int32_t(std::min<int64_t>(int64_t(x) + w, INT32_MAX)), y,
+                              int32_t(std::min<int64_t>(int64_t(y) + h, INT32_MAX))};
+    return Value();
+}
+
 } // namespace
 
 void installDrawingMethods(Vm& vm)
 {
+    defineAccessor(vm, vm.movieClipProto, "scrollRect", getScrollRect, setScrollRect,
+                   DontEnum | DontDelete | Version8);
     defineAccessor(vm, vm.movieClipProto, "opaqueBackground", getOpaqueBackground, setOpaqueBackground,
                    DontEnum | DontDelete | Version8);
     vm.defineMethods(vm.movieClipProto, {

@@ -77,6 +77,9 @@ public:
     std::vector<swf::Filter> filters;
     bool cacheAsBitmap = false;
     bool visible = true;
+    /// scrollRect (twips, in the object's own space): only this part of the object shows,
+    /// with the rectangle's corner moved to the object's origin.
+    std::optional<swf::Rect> scrollRect;
     /// opaqueBackground: the object's bounds are filled with this colour beneath it.
     std::optional<swf::Rgba> opaqueBackground;
     /// Placed by attachMovie/createEmptyMovieClip/duplicateMovieClip rather than by the timeline.

@@ -226,36 +226,51 @@ void StageWalker::drawObject(const engine::DisplayObject& obj, const RenderTrans
     if (layer)
         m_r.pushLayer(obj.blendMode, obj.filters);
 
+    // A scroll rectangle shows only its part of the object, moved to the object's origin.
+    RenderTransform content = t;
+    const bool scrollClip = obj.scrollRect && !asMask;
+    if (obj.scrollRect) {
+        const swf::Rect& r = *obj.scrollRect;
+        if (scrollClip) {
+            m_r.pushMask();
+            m_r.drawRect(swf::Rect{0, r.width(), 0, r.height()}, swf::Rgba{0, 0, 0, 255}, t);
+            m_r.activateMask();
+        }
+        content.matrix = t.matrix * swf::Matrix{1, 0, 0, 1, double(-r.xMin), double(-r.yMin)};
+    }
+
     if (obj.opaqueBackground) {
         swf::Rect box;
         if (localBounds(obj, box, nesting)) {
             swf::Rgba c = *obj.opaqueBackground;
             c.a = 255;
-            m_r.drawRect(box, c, t);
+            m_r.drawRect(box, c, content);
         }
     }
 
     switch (obj.kind()) {
     case engine::DisplayKind::Graphic:
-        drawGraphic(obj, t, library);
+        drawGraphic(obj, content, library);
         break;
     case engine::DisplayKind::MovieClip: {
         const auto& clip = static_cast<const engine::MovieClip&>(obj);
         if (clip.drawing && !clip.drawing->empty())
-            m_r.drawDynamicShape(clip.drawing->shape(), &clip.library(), t);
-        drawChildren(clip.children(), t, &clip.library(), asMask, nesting + 1);
+            m_r.drawDynamicShape(clip.drawing->shape(), &clip.library(), content);
+        drawChildren(clip.children(), content, &clip.library(), asMask, nesting + 1);
         break;
     }
     case engine::DisplayKind::Button: {
         const auto& button = static_cast<const engine::ButtonObject&>(obj);
-        drawChildren(button.children(), t, library, asMask, nesting + 1);
+        drawChildren(button.children(), content, library, asMask, nesting + 1);
         break;
     }
     case engine::DisplayKind::EditText:
-        m_r.drawEditText(editTextDraw(static_cast<const engine::EditTextObject&>(obj), library), t);
+        m_r.drawEditText(editTextDraw(static_cast<const engine::EditTextObject&>(obj), library), content);
         break;
     }
 
+    if (scrollClip)
+        m_r.popMask();
     if (layer)
         m_r.popLayer();
     if (scriptMask)
