@@ -4,6 +4,7 @@
 #include "render/bitmap_data.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using zv::render::BitmapData;
 using zv::render::PixelRect;
@@ -115,4 +116,39 @@ TEST(BitmapData, sizeLimitsFollowTheMovieVersion)
     EXPECT_FALSE(bitmapDataSizeAllowed(4096, 4096, 10));
     EXPECT_FALSE(bitmapDataSizeAllowed(0, 5, 10));
     EXPECT_FALSE(bitmapDataSizeAllowed(5, -1, 8));
+}
+
+TEST(BitmapData, pixelDissolveTakesTheSeedPixelAndGoesOnFromTheSeedItReturns)
+{
+    auto changed = [](const BitmapData& b) {
+        int n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                n += b.getPixel32(x, y) == 0xFFFF0000u;
+        return n;
+    };
+    const PixelRect all{0, 0, 10, 10};
+    struct Case {
+        int count;
+        std::vector<int> afterEachCall;
+    };
+    const Case cases[] = {
+        {0, {1, 1, 1}},       // only the seed's own pixel, again and again
+        {1, {2, 3, 4}},       // the first call also takes the seed's pixel
+        {3, {4, 7, 10}},
+        {60, {61, 100, 100}}, // the walk covers the area before it repeats
+    };
+    for (const auto& c : cases) {
+        BitmapData b(10, 10, false, 0xFFFFFFFF);
+        int seed = 7;
+        for (int expected : c.afterEachCall) {
+            seed = b.pixelDissolve(b, all, 0, 0, seed, c.count, 0xFFFF0000u);
+            EXPECT_EQ(changed(b), expected) << "count " << c.count;
+        }
+    }
+    // Another bitmap's pixels are copied: asking for all but one still covers every pixel.
+    BitmapData src(10, 10, false, 0xFFFF0000);
+    BitmapData dst(10, 10, false, 0xFFFFFFFF);
+    dst.pixelDissolve(src, all, 0, 0, 123, 99, 0);
+    EXPECT_EQ(changed(dst), 100);
 }

@@ -438,7 +438,7 @@ int BitmapData::pixelDissolve(const BitmapData& src, PixelRect r, int dx, int dy
     if (!clipCopy(r, dx, dy, src.width(), src.height(), width(), height()))
         return seed;
     const int64_t total = int64_t(r.width) * r.height;
-    if (total <= 0 || count <= 0)
+    if (total <= 0 || count < 0)
         return seed;
     count = int(std::min<int64_t>(count, total));
     // Walk the area in a fixed pseudo-random order: a linear step coprime to the size visits
@@ -448,8 +448,7 @@ int BitmapData::pixelDissolve(const BitmapData& src, PixelRect r, int dx, int dy
     while (std::gcd(step, total) != 1)
         step += 2;
     const bool self = &src == this;
-    int64_t pos = start;
-    for (int i = 0; i < count; ++i) {
+    auto dissolve = [&](int64_t pos) {
         const int x = int(pos % r.width), y = int(pos / r.width);
         if (self)
             setPixel32(dx + x, dy + y, fill);
@@ -457,7 +456,14 @@ int BitmapData::pixelDissolve(const BitmapData& src, PixelRect r, int dx, int dy
             m_bitmap.pixels[size_t(dy + y) * width() + dx + x] =
                 src.m_bitmap.pixels[size_t(r.y + y) * src.width() + r.x + x] |
                 (m_transparent && src.m_transparent ? 0 : 0xFF000000u);
+    };
+    // The pixel the seed names is taken first, then one more for each pixel asked for;
+    // the seed returned names the last one, so a following call goes on from there.
+    int64_t pos = start;
+    dissolve(pos);
+    for (int i = 0; i < count; ++i) {
         pos = (pos + step) % total;
+        dissolve(pos);
     }
     changed();
     return int(pos);
