@@ -60,6 +60,30 @@ swf::Filter glow(swf::Rgba color, double blur, double strength = 1)
     return f;
 }
 
+// A 20x9 image with grey at half alpha over columns 5 to 14.
+QImage halfGreyObject()
+{
+    QImage img = transparent(20, 9);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 5; x < 15; ++x)
+            setRaw(img, x, y, qRgba(64, 64, 64, 128));
+    return img;
+}
+
+// A bevel lit from the left with a red highlight and a blue shadow, one pixel apart and unblurred.
+swf::Filter sharpRedBlueBevel(bool inner, bool knockout)
+{
+    swf::Filter f;
+    f.type = swf::FilterType::Bevel;
+    f.colors = {{255, 0, 0, 255}, {0, 0, 255, 255}}; // highlight, shadow
+    f.blurX = f.blurY = 1;
+    f.distance = 1;
+    f.angle = 0;
+    f.inner = inner;
+    f.knockout = knockout;
+    return f;
+}
+
 } // namespace
 
 TEST(RenderFilters, BlurWeighsPixelsByHowMuchOfThemTheBoxCovers)
@@ -180,17 +204,8 @@ TEST(RenderFilters, OuterBevelLiesBehindAHalfTransparentObject)
         {true, qRgba(64, 0, 0, 64), qRgba(128, 0, 0, 128)},
     };
     for (const Case& c : cases) {
-        QImage img = transparent(20, 9);
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 5; x < 15; ++x)
-                setRaw(img, x, y, qRgba(64, 64, 64, 128));
-        swf::Filter f;
-        f.type = swf::FilterType::Bevel;
-        f.colors = {{255, 0, 0, 255}, {0, 0, 255, 255}}; // highlight, shadow
-        f.blurX = f.blurY = 1;                          // one pixel: no blur
-        f.distance = 1;
-        f.angle = 0; // lit from the left
-        f.knockout = c.knockout;
+        QImage img = halfGreyObject();
+        const swf::Filter f = sharpRedBlueBevel(false, c.knockout);
         render::applyFilters(img, std::vector<swf::Filter>{f}, 1, img.rect());
         EXPECT_EQ(raw(img, 5, 4), c.inside) << "knockout " << c.knockout;
         EXPECT_EQ(raw(img, 4, 4), c.outside) << "knockout " << c.knockout;
@@ -211,18 +226,8 @@ TEST(RenderFilters, InnerBevelIsLaidAtopAHalfTransparentObject)
         {true, qRgba(64, 0, 0, 64), qRgba(0, 0, 64, 64)}, // the bevel alone, cut to the object
     };
     for (const Case& c : cases) {
-        QImage img = transparent(20, 9);
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 5; x < 15; ++x)
-                setRaw(img, x, y, qRgba(64, 64, 64, 128));
-        swf::Filter f;
-        f.type = swf::FilterType::Bevel;
-        f.colors = {{255, 0, 0, 255}, {0, 0, 255, 255}};
-        f.blurX = f.blurY = 1;
-        f.distance = 1;
-        f.angle = 0;
-        f.inner = true;
-        f.knockout = c.knockout;
+        QImage img = halfGreyObject();
+        const swf::Filter f = sharpRedBlueBevel(true, c.knockout);
         render::applyFilters(img, std::vector<swf::Filter>{f}, 1, img.rect());
         EXPECT_EQ(raw(img, 5, 4), c.litEdge) << "knockout " << c.knockout;
         EXPECT_EQ(raw(img, 14, 4), c.darkEdge) << "knockout " << c.knockout;
