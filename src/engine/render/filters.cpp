@@ -183,16 +183,7 @@ uint32_t scaled(uint32_t p, uint32_t k)
     return out;
 }
 
-// a over b, both premultiplied.
-uint32_t over(uint32_t a, uint32_t b)
-{
-    const uint32_t inv = 255 - (a >> 24);
-    uint32_t out = 0;
-    for (int sh : {24, 16, 8, 0})
-        out |= std::min<uint32_t>(255, ((a >> sh) & 255) + mul255((b >> sh) & 255, inv)) << sh;
-    return out;
-}
-
+// a + b per channel, saturating.
 uint32_t sum(uint32_t a, uint32_t b)
 {
     uint32_t out = 0;
@@ -200,6 +191,9 @@ uint32_t sum(uint32_t a, uint32_t b)
         out |= std::min<uint32_t>(255, ((a >> sh) & 255) + ((b >> sh) & 255)) << sh;
     return out;
 }
+
+// a over b, both premultiplied.
+uint32_t over(uint32_t a, uint32_t b) { return sum(a, scaled(b, 255 - (a >> 24))); }
 
 // Puts an effect plane (premultiplied colour per pixel) together with the object.
 enum class Compose { Behind, Over, Atop, EffectOnly, EffectOutside };

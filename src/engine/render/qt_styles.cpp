@@ -100,6 +100,8 @@ QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& 
         auto q = [](uint8_t v) { return std::floor(toLinear(v) * 255.0 + 1e-9); };
         return Linear{q(c.r), q(c.g), q(c.b)};
     };
+    // An 8-bit linear value back to an sRGB channel (0..1) on the 8-bit grid.
+    auto srgb = [](double linear8) { return float(std::round(fromLinear(linear8 / 255.0)) / 255); };
     for (size_t i = 0; i + 1 < raw.size(); ++i) {
         const auto& [p0, c0] = raw[i];
         const auto& [p1, c1] = raw[i + 1];
@@ -107,9 +109,9 @@ QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& 
         const int steps = std::max(1, int(std::lround((p1 - p0) * 255)));
         for (int k = 0; k < steps; ++k) {
             const double f = double(k) / steps;
-            auto mix = [f](double a, double b) { return std::round(fromLinear((a + (b - a) * f) / 255.0)); };
+            auto mix = [f](double a, double b) { return a + (b - a) * f; };
             QColor c;
-            c.setRgbF(float(mix(l0.r, l1.r) / 255), float(mix(l0.g, l1.g) / 255), float(mix(l0.b, l1.b) / 255),
+            c.setRgbF(srgb(mix(l0.r, l1.r)), srgb(mix(l0.g, l1.g)), srgb(mix(l0.b, l1.b)),
                       float((c0.a + (c1.a - c0.a) * f) / 255));
             stops.append({p0 + (p1 - p0) * f, c});
         }
@@ -117,8 +119,7 @@ QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& 
     const swf::Rgba last = raw.back().second;
     const Linear l = linear(last);
     QColor c;
-    c.setRgbF(float(std::round(fromLinear(l.r / 255)) / 255), float(std::round(fromLinear(l.g / 255)) / 255),
-              float(std::round(fromLinear(l.b / 255)) / 255), float(last.a / 255.0));
+    c.setRgbF(srgb(l.r), srgb(l.g), srgb(l.b), float(last.a / 255.0));
     stops.append({raw.back().first, c});
     return stops;
 }
