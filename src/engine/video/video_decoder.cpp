@@ -19,6 +19,34 @@ extern "C" {
 
 namespace zv::video {
 
+namespace {
+
+bool g_ownH263 = false;
+
+} // namespace
+
+void VideoDecoder::setOwnH263Decoder(bool own) { g_ownH263 = own; }
+
+// Our own decoder gives the planes; the deblocking filter runs on a copy so later pictures
+// still predict from the unfiltered ones.
+bool VideoDecoder::decodeOwnH263(std::span<const uint8_t> packet, render::Bitmap& out)
+{
+    if (!m_h263)
+        m_h263 = std::make_unique<H263Decoder>();
+    if (!m_h263->decode(packet))
+        return false;
+    const H263Image& p = m_h263->picture();
+    const int ls = p.lumaStride(), cs = p.chromaStride();
+    if (m_deblocking == 2 || (m_deblocking != 1 && p.deblocking)) {
+        std::vector<uint8_t> y = p.y, u = p.u, v = p.v;
+        deblockH263({y.data(), ls}, {u.data(), cs}, {v.data(), cs}, p.mbWidth, p.mbHeight, p.quant);
+        yuv420ToBitmap(p.width, p.height, {y.data(), ls}, {u.data(), cs}, {v.data(), cs}, {}, out);
+    } else {
+        yuv420ToBitmap(p.width, p.height, {p.y.data(), ls}, {p.u.data(), cs}, {p.v.data(), cs}, {}, out);
+    }
+    return true;
+}
+
 #ifdef ZV_HAVE_LIBAV
 
 namespace {
@@ -183,7 +211,10 @@ struct VideoDecoder::Impl {
     }
 };
 
-VideoDecoder::VideoDecoder(VideoCodec codec, uint8_t vp6Crop) : m_codec(codec), m_vp6Crop(vp6Crop) {}
+VideoDecoder::VideoDecoder(VideoCodec codec, uint8_t vp6Crop)
+    : m_codec(codec), m_vp6Crop(vp6Crop), m_ownH263(codec == VideoCodec::H263 && g_ownH263)
+{
+}
 
 VideoDecoder::~VideoDecoder() = default;
 
@@ -191,16 +222,25 @@ bool VideoDecoder::available() { return true; }
 
 bool VideoDecoder::supports(VideoCodec codec)
 {
+    if (codec == VideoCodec::H263 && g_ownH263)
+        return true;
     const AVCodecID id = codecId(codec);
     return id != AV_CODEC_ID_NONE && avcodec_find_decoder(id);
 }
 
-void VideoDecoder::reset() { m_impl.reset(); }
+void VideoDecoder::reset()
+{
+    m_impl.reset();
+    if (m_h263)
+        m_h263->reset();
+}
 
 bool VideoDecoder::decode(std::span<const uint8_t> data, render::Bitmap& out)
 {
     if (data.empty() || data.size() > (64u << 20))
         return false;
+    if (m_ownH263)
+        return decodeOwnH263(data, out);
     if (!m_impl) {
         m_impl = std::make_unique<Impl>();
         if (!m_impl->open(m_codec, m_vp6Crop)) {
@@ -262,17 +302,30 @@ bool VideoDecoder::decode(std::span<const uint8_t> data, render::Bitmap& out)
 
 struct VideoDecoder::Impl {};
 
-VideoDecoder::VideoDecoder(VideoCodec codec, uint8_t vp6Crop) : m_codec(codec), m_vp6Crop(vp6Crop) {}
+// Without libavcodec only Sorenson H.263 (our own decoder) is decoded.
+VideoDecoder::VideoDecoder(VideoCodec codec, uint8_t vp6Crop)
+    : m_codec(codec), m_vp6Crop(vp6Crop), m_ownH263(codec == VideoCodec::H263)
+{
+}
 
 VideoDecoder::~VideoDecoder() = default;
 
-bool VideoDecoder::available() { return false; }
+bool VideoDecoder::available() { return true; }
 
-bool VideoDecoder::supports(VideoCodec) { return false; }
+bool VideoDecoder::supports(VideoCodec codec) { return codec == VideoCodec::H263; }
 
-void VideoDecoder::reset() {}
+void VideoDecoder::reset()
+{
+    if (m_h263)
+        m_h263->reset();
+}
 
-bool VideoDecoder::decode(std::span<const uint8_t>, render::Bitmap&) { return false; }
+bool VideoDecoder::decode(std::span<const uint8_t> data, render::Bitmap& out)
+{
+    if (data.empty() || data.size() > (64u << 20) || !m_ownH263)
+        return false;
+    return decodeOwnH263(data, out);
+}
 
 #endif
 

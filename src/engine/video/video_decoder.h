@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/bitmap.h"
+#include "video/h263_decoder.h"
 #include "video/video_codec.h"
 
 #include <cstdint>
@@ -22,7 +23,8 @@ public:
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-    /// False when this build has no decoders (then every decode() fails).
+    /// False when this build decodes nothing (then every decode() fails). Sorenson H.263 is
+    /// decoded by our own code, so this holds even without libavcodec.
     static bool available();
     /// True when this build decodes `codec`.
     static bool supports(VideoCodec codec);
@@ -39,12 +41,20 @@ public:
     /// Drops the reference pictures, as before decoding from another keyframe.
     void reset();
 
+    /// Sorenson H.263 goes through our own decoder (true) or libavcodec's where the build has
+    /// it (false). Applies to decoders created afterwards.
+    static void setOwnH263Decoder(bool own);
+
 private:
     struct Impl;
+    bool decodeOwnH263(std::span<const uint8_t> packet, render::Bitmap& out);
+
     VideoCodec m_codec;
     uint8_t m_vp6Crop;
     int m_deblocking = 0;
+    bool m_ownH263;
     std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<H263Decoder> m_h263;
 };
 
 } // namespace zv::video
