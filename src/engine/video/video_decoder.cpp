@@ -21,7 +21,9 @@ namespace zv::video {
 
 namespace {
 
-bool g_ownH263 = false;
+// Our decoder rounds the inverse transform as Flash Player does at least as closely as
+// libavcodec's most accurate one, and needs no library.
+bool g_ownH263 = true;
 
 } // namespace
 
