@@ -122,7 +122,8 @@ TEST(H263Deblocking, smoothsSmallStepsAcrossBlockEdgesOnly)
         {3, 100, 104, 100, 101, 103, 104},  // a one-level pull, too small to move A and D
         {3, 100, 108, 100, 101, 107, 108},  // low quantiser: the pull ramps down past strength 2
         {10, 100, 108, 101, 103, 105, 107}, // strength 5: pulled three levels, outer pixels one
-        {10, 108, 100, 107, 105, 103, 101}, // the same step downwards
+        {10, 108, 100, 106, 105, 103, 102}, // downwards: half the pull rounds down to -2
+        {10, 104, 100, 103, 102, 102, 101}, // -12 / 8 rounds down to a pull of 2
         {10, 100, 140, 100, 100, 140, 140}, // a real edge of the picture: left alone
         {31, 0, 64, 0, 0, 64, 64},          // strength 12 still leaves a step of 64
         {31, 0, 20, 3, 7, 13, 17},          // ... but pulls 20 hard

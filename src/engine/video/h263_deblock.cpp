@@ -16,11 +16,13 @@ constexpr uint8_t STRENGTH[32] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 7
 inline uint8_t clamp8(int v) { return uint8_t(std::clamp(v, 0, 255)); }
 
 // Filters the four pixels a b | c d that straddle one edge; `step` is the distance between
-// them. The divisions truncate towards zero, as the standard's "/" does.
+// them. Flash divides with arithmetic shifts, rounding towards minus infinity where the
+// standard truncates towards zero: the step (a - 4b + 4c - d) / 8, the outer correction
+// (a - d) / 4 and its limit, half the inner correction, all round down.
 inline void filterEdge(uint8_t* c, int step, int strength)
 {
     const int a = c[-2 * step], b = c[-step], cc = c[0], d = c[step];
-    const int delta = (a - 4 * b + 4 * cc - d) / 8;
+    const int delta = (a - 4 * b + 4 * cc - d) >> 3;
     const int magnitude = std::abs(delta);
     // The correction ramps up with the step across the edge until `strength`, then back down
     // to nothing: big steps are real edges of the picture, not blocking.
@@ -28,8 +30,8 @@ inline void filterEdge(uint8_t* c, int step, int strength)
     if (!ramp)
         return;
     const int d1 = delta < 0 ? -ramp : ramp;
-    const int limit = ramp / 2;
-    const int d2 = std::clamp((a - d) / 4, -limit, limit);
+    const int limit = std::abs(d1 >> 1);
+    const int d2 = std::clamp((a - d) >> 2, -limit, limit);
     c[-2 * step] = clamp8(a - d2);
     c[-step] = clamp8(b + d1);
     c[0] = clamp8(cc - d1);
