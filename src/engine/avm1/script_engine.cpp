@@ -424,8 +424,9 @@ Object* ScriptEngine::root(Object* clip)
 Object* ScriptEngine::parent(Object* clip)
 {
     DisplayObject* d = asDisplay(clip);
-    if (!d || !d->parent()) return nullptr;
-    return objectFor(*d->parent());
+    DisplayObject* p = d ? d->parent() : nullptr;
+    if (p && p->isScriptlessButton()) p = p->parent();
+    return p ? objectFor(*p) : nullptr;
 }
 
 Object* ScriptEngine::level(int n)

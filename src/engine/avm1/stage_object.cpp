@@ -98,9 +98,9 @@ bool StageObject::getVirtual(Activation& act, const std::string& name, Value& ou
             return true;
         }
         if (lower == "_parent") {
+            // A clip without a parent has an undefined _parent; the prototype chain is not asked.
             Object* p = m_engine->parent(this);
-            if (!p) return false;
-            out = Value(p);
+            out = p ? Value(p) : Value();
             return true;
         }
         if (lower == "_global" && act.swfVersion >= 6) {
@@ -121,12 +121,22 @@ bool StageObject::getVirtual(Activation& act, const std::string& name, Value& ou
     }
     if (MovieClip* c = clip()) {
         if (DisplayObject* child = c->childByName(name, act.caseSensitive())) {
-            if (child->kind() != DisplayKind::Graphic || dynamic_cast<engine::VideoObject*>(child)) {
+            if ((child->kind() != DisplayKind::Graphic && !child->isScriptlessButton()) ||
+                dynamic_cast<engine::VideoObject*>(child)) {
                 out = Value(m_engine->objectFor(*child));
                 return true;
             }
             out = Value(this);
             return true;
+        }
+    } else if (auto* button = dynamic_cast<engine::ButtonObject*>(d)) {
+        // A button's named children (of the state it shows) are found through it.
+        for (const auto& [depth, child] : button->children()) {
+            if (child->name.empty() || child->kind() == DisplayKind::Graphic) continue;
+            if (act.caseSensitive() ? child->name == name : asciiLower(child->name) == asciiLower(name)) {
+                out = Value(m_engine->objectFor(*child));
+                return true;
+            }
         }
     }
     int index = displayPropertyIndex(name);

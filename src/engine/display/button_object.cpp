@@ -9,7 +9,7 @@ namespace zv::engine {
 namespace {
 
 void buildRecords(ButtonObject& button, PlayerState& player, std::map<int, std::shared_ptr<DisplayObject>>& out,
-                  bool (*wanted)(const swf::ButtonRecord&, ButtonState), ButtonState state)
+                  bool (*wanted)(const swf::ButtonRecord&, ButtonState), ButtonState state, bool named)
 {
     out.clear();
     const auto& def = button.button();
@@ -30,6 +30,9 @@ void buildRecords(ButtonObject& button, PlayerState& player, std::map<int, std::
         obj->filters = rec.filters;
         obj->blendMode = rec.blendMode;
         obj->setParent(&button);
+        // Children scripts can reach are numbered like timeline instances.
+        if (named && obj->kind() != DisplayKind::Graphic)
+            obj->name = player.nextInstanceName();
         out[rec.depth] = obj;
         if (obj->kind() == DisplayKind::MovieClip)
             static_cast<MovieClip&>(*obj).enterFirstFrame(player);
@@ -55,7 +58,7 @@ bool inHit(const swf::ButtonRecord& r, ButtonState)
 
 void ButtonObject::build(PlayerState& player)
 {
-    buildRecords(*this, player, m_children, inState, m_state);
+    buildRecords(*this, player, m_children, inState, m_state, true);
 }
 
 void ButtonObject::setState(ButtonState state, PlayerState& player)
@@ -71,7 +74,7 @@ void ButtonObject::setState(ButtonState state, PlayerState& player)
 const std::map<int, std::shared_ptr<DisplayObject>>& ButtonObject::hitChildren(PlayerState& player)
 {
     if (!m_hitBuilt) {
-        buildRecords(*this, player, m_hitChildren, inHit, m_state);
+        buildRecords(*this, player, m_hitChildren, inHit, m_state, false);
         m_hitBuilt = true;
     }
     return m_hitChildren;

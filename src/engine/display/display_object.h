@@ -46,6 +46,12 @@ public:
     /// The defining character (null for clips made by createEmptyMovieClip and for the root).
     const Character* character() const { return m_character; }
     uint16_t characterId() const { return m_character ? m_character->id() : 0; }
+    /// Buttons of SWF 5 movies are no script objects: names find the clip holding them and
+    /// their children see that clip as their parent.
+    bool isScriptlessButton() const
+    {
+        return m_kind == DisplayKind::Button && m_character && m_character->swfVersion > 0 && m_character->swfVersion < 6;
+    }
     /// The clip (or button) whose display list holds this object (null for the root or once removed).
     /// Held weakly: a script may keep a child alive after its parent is gone, and then the
     /// child has no parent rather than a dangling one.

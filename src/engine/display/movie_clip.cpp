@@ -3,6 +3,7 @@
 #include "display/movie_clip.h"
 
 #include "display/player_state.h"
+#include "display/video_object.h"
 #include "stub.h"
 
 #include <algorithm>
@@ -199,16 +200,25 @@ void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, i
     if (!place.characterId)
         return;
     const Character* c = m_library->placeable(*place.characterId);
+    // A button takes its number before the children of its state are made.
+    std::string buttonName;
+    if (!place.name && c && c->kind() == CharacterKind::Button)
+        buttonName = state.nextInstanceName();
     auto obj = instantiate(c, state, m_library);
     if (!obj)
         return;
+    if (!buttonName.empty())
+        obj->name = buttonName;
     obj->depth = place.depth;
     obj->placeFrame = frame;
     obj->applyPlace(place);
     obj->clipActions = place.clipActions;
     // Only the events the record's summary lists fire, whatever the handlers say.
     obj->clipEventMask = place.allClipEvents;
-    if (obj->name.empty())
+    // Only objects scripts can reach get a generated name, and only when the record names none
+    // (an empty name stays empty); shapes, static text and bitmaps take no number.
+    bool scriptable = obj->kind() != DisplayKind::Graphic || dynamic_cast<VideoObject*>(obj.get());
+    if (!place.name && scriptable && obj->name.empty())
         obj->name = state.nextInstanceName();
     addChild(obj, state);
     if (obj->kind() == DisplayKind::MovieClip) {
@@ -377,6 +387,9 @@ DisplayObject* MovieClip::childAt(int depth) const
 
 DisplayObject* MovieClip::childByName(const std::string& name, bool caseSensitive) const
 {
+    // Unnamed shapes are not found by an empty name.
+    if (name.empty())
+        return nullptr;
     for (const auto& [d, c] : m_children)
         if (sameName(c->name, name, caseSensitive))
             return c.get();
