@@ -267,4 +267,174 @@ TEST(Avm1DisplayList, setMaskArguments)
                                                      "undefined"}));
 }
 
+// DefineButton2 showing character `child` at depth 1 in every state, no actions.
+std::vector<uint8_t> buttonShowing(uint16_t id, uint16_t child)
+{
+    return {uint8_t(id), uint8_t(id >> 8), 0, 0, 0, 0x0F, uint8_t(child), uint8_t(child >> 8), 1, 0, 0, 0, 0};
+}
+
+TEST(Avm1DisplayList, generatedNamesSkipShapesAndButtonsComeBeforeTheirChildren)
+{
+    // Root: a shape at depth 1, a button at depth 2 whose states show sprite 3, then an unnamed
+    // sprite at depth 3. The sprite in the button traces where it is and what its parent is.
+    struct Case {
+        int version;
+        std::vector<std::string> out;
+    };
+    const std::vector<Case> cases = {
+        // SWF 6 buttons are objects: the sprite's parent is the button, found by its name.
+        {6, {"_level0.instance1.instance2", "_level0.instance1", "_level0.instance1.instance2", "_level0.instance3"}},
+        // SWF 5 buttons are not: the parent is the clip holding the button, whose name finds that clip.
+        {5, {"_level0.instance1.instance2", "_level0", "undefined", "_level0.instance3"}},
+    };
+    for (const Case& c : cases) {
+        Asm inner;
+        inner.push("this").op(A::GetVariable).op(A::Trace).push("_parent").op(A::GetVariable).op(A::Trace);
+        inner.push("_parent").op(A::GetVariable).push("instance2").op(A::GetMember).op(A::Trace);
+        zv::test::SwfBuilder sprite(c.version);
+        sprite.doAction(inner.finish()).doAction(zv::test::actionStop()).showFrame();
+        zv::test::SwfBuilder empty(c.version);
+        empty.doAction(zv::test::actionStop()).showFrame();
+        Asm root;
+        root.push("instance3").op(A::GetVariable).op(A::Trace);
+        zv::test::SwfBuilder movie(c.version);
+        movie.rectShape(1, 0, 0, 10, 10, {255, 0, 0}).sprite(3, 1, sprite).tag(34, buttonShowing(2, 3));
+        movie.sprite(4, 1, empty).place(1, 1).place(2, 2).place(3, 4).doAction(root.finish()).showFrame();
+        EXPECT_EQ(play(movie, 2), c.out) << "SWF " << c.version;
+    }
+}
+
+TEST(Avm1DisplayList, placeWithAnEmptyNameTakesNoGeneratedName)
+{
+    // PlaceObject2 with the name flag and "" as the name, then one without a name.
+    zv::test::SwfBuilder empty(8);
+    empty.doAction(zv::test::actionStop()).showFrame();
+    Asm a;
+    a.push("instance1").op(A::GetVariable).op(A::Trace);
+    zv::test::SwfBuilder movie(8);
+    movie.sprite(2, 1, empty).tag(26, {0x22, 1, 0, 2, 0, 0}).place(2, 2).doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"_level0.instance1"}));
+}
+
+TEST(Avm1DisplayList, rootHasAnUndefinedParentAndNoParentRegister)
+{
+    // MovieClip.prototype._parent does not show through on the root; a DefineFunction2 asking
+    // for _parent and _global preloads _global into the first register there.
+    Asm body;
+    body.pushRegister(1).op(A::TypeOf).op(A::Trace).pushRegister(2).op(A::Trace);
+    Asm a;
+    a.push("MovieClip").op(A::GetVariable).push("prototype").op(A::GetMember).push("_parent").push("bad")
+        .op(A::SetMember);
+    a.push("_parent").op(A::GetVariable).op(A::Trace);
+    a.function2("f", {}, 3, 0x80 | 0x100 | 0x2 | 0x8 | 0x20, body);
+    a.push(0.0).push("f").op(A::CallFunction).op(A::Pop);
+    auto movie = movieWithClip();
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"undefined", "object", "undefined"}));
+}
+
+TEST(Avm1DisplayList, gotoMethodsTakeAPathBeforeTheColon)
+{
+    Asm a;
+    a.push("/:3").push(1.0).push("clip").op(A::GetVariable).push("gotoAndStop").op(A::CallMethod).op(A::Pop);
+    traceMember(a, "clip", "_currentframe");
+    a.push("/clip:2").push(1.0).push("clip").op(A::GetVariable).push("gotoAndStop").op(A::CallMethod).op(A::Pop);
+    traceMember(a, "clip", "_currentframe");
+    auto movie = movieWithClip();
+    movie.doAction(a.finish()).doAction(zv::test::actionStop()).showFrame();
+    movie.doAction(zv::test::actionTrace("root 2")).showFrame();
+    movie.doAction(zv::test::actionTrace("root 3")).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"1", "2", "root 3"}));
+}
+
+TEST(Avm1DisplayList, jumpOutOfABlockRunsTheMovieBytesThere)
+{
+    // The second block jumps back to the first action of the block before it.
+    auto first = zv::test::actionTrace("A");
+    auto second = zv::test::actionTrace("B");
+    int offset = -int(2 + first.size() + 1 + second.size() + 5);
+    second.insert(second.end(), {0x99, 2, 0, uint8_t(offset & 0xFF), uint8_t((offset >> 8) & 0xFF)});
+    zv::test::SwfBuilder movie(6);
+    movie.doAction(first).doAction(second).doAction(zv::test::actionStop()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"A", "B", "A"}));
+}
+
+TEST(Avm1DisplayList, calledFrameSharesTheCallersStack)
+{
+    Asm frame1;
+    frame1.constantPool({"a"}).pushConstant(0);
+    Asm frame2;
+    frame2.constantPool({"b"}).push("1").op(A::Call).pushConstant(0).op(A::Add2).op(A::Trace).op(A::Stop);
+    zv::test::SwfBuilder movie(6);
+    movie.doAction(frame1.finish()).showFrame().doAction(frame2.finish()).showFrame();
+    EXPECT_EQ(play(movie, 2), (std::vector<std::string>{"ab"}));
+}
+
+TEST(Avm1DisplayList, waitForFrameOfALoadedMovie)
+{
+    // A loaded movie has every frame up to 16000 (zero-based); WaitForFrame2 reads its value
+    // as a label or a whole decimal number wrapping at 32 bits, anything else being loaded.
+    Asm a;
+    for (uint16_t frame : {0, 5, 16000, 16001}) {
+        a.raw({0x8A, 3, 0, uint8_t(frame), uint8_t(frame >> 8), 2});
+        a.trace("frame " + std::to_string(frame));
+    }
+    const std::vector<std::pair<std::string, Value>> values = {
+        {"1", Value(1.0)},         {"-43", Value(-43.0)},         {"16001", Value(16001.0)},
+        {"16002", Value(16002.0)}, {"16002.5", Value(16002.5)},   {"abc", Value(std::string("abc"))},
+        {"NaN", Value(0.0 / 0.0)}, {"2147483648", Value(2147483648.0)}, {"2147483649", Value(2147483649.0)},
+    };
+    for (const auto& [label, v] : values) {
+        if (v.isString()) a.push(v.s);
+        else a.push(v.n);
+        a.raw({0x8D, 1, 0, 2});
+        a.trace("value " + label);
+    }
+    zv::test::SwfBuilder movie(7);
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"frame 0", "frame 5", "frame 16000", "value 1", "value -43",
+                                                     "value 16001", "value 16002.5", "value abc", "value NaN",
+                                                     "value 2147483649"}));
+}
+
+TEST(Avm1DisplayList, swf5FunctionCalledOnAClipWorksForThatClip)
+{
+    // MovieClip.prototype.where traces the current target; the clip calls it as a plain function.
+    for (int version : {5, 6}) {
+        Asm where;
+        where.push("").push(11.0).op(A::GetProperty).op(A::Trace);
+        Asm root;
+        root.push("MovieClip").op(A::GetVariable).push("prototype").op(A::GetMember).push("where");
+        root.function("", {}, where).op(A::SetMember);
+        Asm inner;
+        inner.push(0.0).push("where").op(A::CallFunction).op(A::Pop).op(A::Stop);
+        zv::test::SwfBuilder sprite(version);
+        sprite.showFrame().doAction(inner.finish()).showFrame();
+        zv::test::SwfBuilder movie(version);
+        movie.doAction(root.finish()).sprite(2, 2, sprite).place(1, 2, 0, 0, "clip").showFrame().showFrame();
+        EXPECT_EQ(play(movie, 2), (std::vector<std::string>{version < 6 ? "/clip" : "/"})) << "SWF " << version;
+    }
+}
+
+TEST(Avm1DisplayList, levelNamesReadTheLeadingDigits)
+{
+    Asm a;
+    for (const char* name : {"_level0", "_level0abc", "_level00", "_levelx", "_level"})
+        a.push(name).op(A::GetVariable).op(A::Trace);
+    auto movie = movieWithClip();
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"_level0", "_level0", "_level0", "undefined", "undefined"}));
+}
+
+TEST(Avm1DisplayList, timelineVideoDuplicates)
+{
+    Asm a;
+    a.push("video").push("copy").push(16390.0).op(A::CloneSprite);
+    a.push("copy").op(A::GetVariable).op(A::Trace);
+    zv::test::SwfBuilder movie(8);
+    // DefineVideoStream: id 2, no frames, 0x0 pixels.
+    movie.tag(60, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0}).place(1, 2, 0, 0, "video").doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"_level0.copy"}));
+}
+
 } // namespace zv::avm1::test

@@ -371,7 +371,8 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             std::string name = str(pop());
             Value src = pop();
             Object* o = src.object() ? src.object() : resolveTargetPath(m_act, m_act.target, str(src));
-            if (o && d && isClip(o)) d->cloneSprite(m_act, o, name, depth);
+            // Videos placed on a timeline duplicate like the other display objects.
+            if (o && d && (isClip(o) || o->kind() == ObjectKind::Video)) d->cloneSprite(m_act, o, name, depth);
             break;
         }
         case Action::RemoveSprite: {
@@ -749,17 +750,24 @@ BlockResult Executor::runBlock(size_t start, size_t end)
                 skip = pl.u8();
             } else {
                 skip = pl.u8();
-                Value f = pop();
+                // The frame goes through its string form: a label, else a whole decimal number
+                // (wrapping at 32 bits); anything else counts as loaded.
+                std::string f = str(pop());
                 Object* t = timelineTarget();
-                if (f.isString() && t && d) {
-                    frame = d->frameOfLabel(t, f.s);
-                    if (frame < 0) frame = toInt32(num(f)) - 1;
-                } else {
-                    frame = toInt32(num(f)) - 1;
+                frame = t && d ? d->frameOfLabel(t, f) : -1;
+                if (frame < 0) {
+                    size_t i = !f.empty() && (f[0] == '-' || f[0] == '+') ? 1 : 0;
+                    bool digits = i < f.size() && f.find_first_not_of("0123456789", i) == std::string::npos;
+                    uint32_t v = 0;
+                    for (size_t k = i; digits && k < f.size(); ++k) v = v * 10u + uint32_t(f[k] - '0');
+                    if (f[0] == '-') v = 0u - v;
+                    frame = digits ? int32_t(v - 1u) : -1;
                 }
             }
+            // A movie that has loaded counts every frame up to 16000 as loaded.
             Object* t = timelineTarget();
-            bool loaded = !t || !d || frame < d->framesLoaded(t) || d->framesLoaded(t) >= d->totalFrames(t);
+            bool loaded = !t || !d || frame < d->framesLoaded(t) ||
+                          (d->framesLoaded(t) >= d->totalFrames(t) && frame <= 16000);
             if (!loaded) {
                 // Skip the given number of actions.
                 size_t q = next;
@@ -940,7 +948,9 @@ BlockResult Executor::runBlock(size_t start, size_t end)
                 if (std::isnan(n)) break;
                 frame = int(n) - 1;
             }
-            for (auto& block : d->frameActions(t, frame)) vm.runScript(block.code, block.start, block.length, t, block.swfVersion);
+            // The frame's actions work on this script's stack.
+            for (auto& block : d->frameActions(t, frame))
+                vm.runScript(block.code, block.start, block.length, t, block.swfVersion, nullptr, &m_act.stack);
             break;
         }
         case Action::GotoFrame2: {
@@ -1214,7 +1224,11 @@ void runTopLevel(Activation& act, std::shared_ptr<const std::vector<uint8_t>> co
     Executor ex(act, code);
     size_t end = std::min(code->size(), start + length);
     try {
-        ex.runBlock(start, end);
+        // A jump out of the block carries on at that byte of the movie (another block's
+        // actions, say) and runs until an End action.
+        BlockResult r = ex.runBlock(start, end);
+        while (r.flow == Flow::Jump && r.pc < code->size())
+            r = ex.runBlock(r.pc, code->size());
     } catch (ScriptThrow& t) {
         // An uncaught exception ends the script; the debug player reports it.
         act.vm.warn("Uncaught exception, " + toString(act, t.value));

@@ -39,14 +39,23 @@ Value gotoCommon(Activation& act, Object* self, std::vector<Value>& args, bool p
     ScriptEngine& e = s->engine();
     const Value& f = args[0];
     if (f.isString()) {
-        int frame = c->frameOfLabel(f.s);
+        // "path:frame" sends the clip at the path (found from this clip) to the frame.
+        Object* target = self;
+        std::string name = f.s;
+        if (size_t colon = name.rfind(':'); colon != std::string::npos && c->frameOfLabel(name) <= 0) {
+            target = resolveTargetPath(act, self, name.substr(0, colon));
+            name = name.substr(colon + 1);
+            c = clipOf(target);
+            if (!c) return Value();
+        }
+        int frame = c->frameOfLabel(name);
         if (frame <= 0) {
-            double n = stringToNumber(f.s, act.swfVersion);
+            double n = stringToNumber(name, act.swfVersion);
             if (std::isnan(n)) return Value();
             frame = int(n);
         }
         if (frame < 1) return Value();
-        e.gotoFrame(self, frame - 1, play);
+        e.gotoFrame(target, frame - 1, play);
     } else if (f.object()) {
         // Anything else names a label or a frame through its string form.
         std::vector<Value> asString{Value(toString(act, f))};

@@ -22,13 +22,16 @@ bool isClipLike(Object* o)
                  o->kind() == ObjectKind::TextField);
 }
 
-// "_levelN" names a level of the player.
+// "_levelN" names a level of the player. Flash reads the number's leading digits and ignores
+// whatever follows them ("_level0abc" is _level0).
 bool levelNumber(const std::string& name, int& n)
 {
     if (name.size() < 7 || asciiLower(name.substr(0, 6)) != "_level") return false;
-    for (size_t i = 6; i < name.size(); ++i)
-        if (name[i] < '0' || name[i] > '9') return false;
-    n = std::atoi(name.c_str() + 6);
+    if (name[6] < '0' || name[6] > '9') return false;
+    long long v = 0;
+    for (size_t i = 6; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+        v = std::min<long long>(v * 10 + (name[i] - '0'), 1LL << 31);
+    n = v > INT32_MAX ? INT32_MAX : int(v);
     return true;
 }
 
@@ -245,6 +248,10 @@ Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj,
                            ? thisObj
                            : level0 ? level0 : sf.baseClip;
     }
+    // Before SWF 6 a function called on a clip works for that clip, wherever it was defined.
+    if (sf.swfVersion < 6 && thisObj && thisObj->kind() == ObjectKind::Clip &&
+        !(vm.display && vm.display->isRemovedClip(thisObj)))
+        act.baseClip = thisObj;
     act.target = act.baseClip ? act.baseClip : caller.target;
     act.superProto = superProto;
     act.constructing = constructing;
@@ -296,8 +303,8 @@ Value callScriptFunction(Activation& caller, FunctionObject* f, Object* thisObj,
         DisplayBridge* d = vm.display;
         if (sf.flags & PreloadRoot) put(d && act.target ? Value(d->root(act.target)) : Value());
         if (sf.flags & PreloadParent) {
-            Object* p = d && act.target ? d->parent(act.target) : nullptr;
-            put(p ? Value(p) : Value());
+            // A timeline without a parent takes no register: the next preload moves up.
+            if (Object* p = d && act.target ? d->parent(act.target) : nullptr) put(Value(p));
         }
         if (sf.flags & PreloadGlobal) put(Value(vm.global));
         for (size_t i = 0; i < sf.params.size(); ++i) {

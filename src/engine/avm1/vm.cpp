@@ -141,9 +141,21 @@ Value Vm::callMethod(Activation& caller, Object* obj, const std::string& name, s
 }
 
 void Vm::runScript(std::shared_ptr<const std::vector<uint8_t>> code, size_t start, size_t length, Object* clip,
-                   int swfVersion, Object* thisObj)
+                   int swfVersion, Object* thisObj, std::vector<Value>* stack)
 {
     Activation act(*this, swfVersion);
+    struct SharedStack {
+        std::vector<Value>* outer;
+        std::vector<Value>& own;
+        SharedStack(std::vector<Value>* outer, std::vector<Value>& own) : outer(outer), own(own)
+        {
+            if (outer) own = std::move(*outer);
+        }
+        ~SharedStack()
+        {
+            if (outer) *outer = std::move(own);
+        }
+    } shared(stack, act.stack);
     auto timeline = std::make_shared<Scope>();
     timeline->kind = Scope::Kind::Timeline;
     timeline->obj = clip;

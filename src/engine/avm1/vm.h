@@ -122,8 +122,10 @@ public:
     Value callMethod(Activation& caller, Object* obj, const std::string& name, std::vector<Value> args,
                      bool* found = nullptr);
     /// Runs a block of actions as a top-level script of `clip` (frame script, event handler body).
+    /// `stack`, when given, is the stack the actions work on (a frame called by Call shares
+    /// its caller's).
     void runScript(std::shared_ptr<const std::vector<uint8_t>> code, size_t start, size_t length, Object* clip,
-                   int swfVersion, Object* thisObj = nullptr);
+                   int swfVersion, Object* thisObj = nullptr, std::vector<Value>* stack = nullptr);
 
     // Globals.
     Object* global = nullptr;
