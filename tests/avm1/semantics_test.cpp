@@ -178,5 +178,38 @@ TEST(Avm1Semantics, slow_script_asks_the_output_before_it_stops)
     EXPECT_EQ(out.notices.size(), 1u);
 }
 
+TEST(Avm1Semantics, watcher_on_proto_hears_the_write_and_its_result_becomes_the_prototype)
+{
+    // The watcher swaps the new prototype for `p`, whose x the object then inherits.
+    Asm watcher;
+    watcher.push("heard ").push("name").op(A::GetVariable).op(A::Add2).op(A::Trace);
+    watcher.push("p").op(A::GetVariable).op(A::Return);
+    Asm a;
+    a.push("p").push("x").push(5.0).push(1.0).op(A::InitObject).op(A::SetVariable);
+    a.push("o").push(0.0).op(A::InitObject).op(A::SetVariable);
+    a.function("watcher", {"name", "old", "new"}, watcher);
+    a.push("watcher").op(A::GetVariable).push("__proto__").push(2.0)
+        .push("o").op(A::GetVariable).push("watch").op(A::CallMethod).op(A::Pop);
+    a.push("o").op(A::GetVariable).push("__proto__").push(0.0).op(A::InitObject).op(A::SetMember);
+    a.push("o").op(A::GetVariable).push("x").op(A::GetMember).op(A::Trace);
+    EXPECT_EQ(run(a, 8), "heard __proto__\n5");
+}
+
+TEST(Avm1Semantics, array_pop_takes_the_stored_element_under_a_getter)
+{
+    // o = [1, 2, 3]; o.addProperty("2", function() { return 10; }, null)
+    Asm ten;
+    ten.push(10.0).op(A::Return);
+    Asm a;
+    a.push("o").push(3.0).push(2.0).push(1.0).push(3.0).op(A::InitArray).op(A::SetVariable);
+    a.function("ten", {}, ten);
+    a.pushNull().push("ten").op(A::GetVariable).push("2").push(3.0)
+        .push("o").op(A::GetVariable).push("addProperty").op(A::CallMethod).op(A::Pop);
+    a.push("o").op(A::GetVariable).push("2").op(A::GetMember).op(A::Trace);
+    a.push(0.0).push("o").op(A::GetVariable).push("pop").op(A::CallMethod).op(A::Trace);
+    a.push("o").op(A::GetVariable).push("length").op(A::GetMember).op(A::Trace);
+    EXPECT_EQ(run(a, 8), "10\n3\n2");
+}
+
 } // namespace
 } // namespace zv::avm1::test

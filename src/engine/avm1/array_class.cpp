@@ -96,7 +96,12 @@ Value pop(Activation& act, Object* self, std::vector<Value>&)
     if (!self) return Value();
     size_t n = lengthOf(act, self);
     if (n == 0) return Value();
-    Value v = at(act, self, n - 1);
+    // A real array hands back the last slot's stored value: a getter added over an element
+    // is not called.
+    Value v;
+    Property* last = dynamic_cast<ArrayObject*>(self) ? self->props().find(std::to_string(n - 1), true) : nullptr;
+    if (last && last->isVirtual()) v = last->value;
+    else v = at(act, self, n - 1);
     self->remove(act, std::to_string(n - 1));
     setLen(act, self, n - 1);
     return v;

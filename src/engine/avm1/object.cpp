@@ -175,12 +175,14 @@ Value Object::get(Activation& act, const std::string& name)
 
 void Object::set(Activation& act, const std::string& name, const Value& v)
 {
-    if (isProtoName(act, name)) {
+    // __proto__ is no slot, but a watcher on it still hears the write.
+    bool proto = isProtoName(act, name);
+    if (proto && watchers.empty()) {
         setProtoValue(v);
         return;
     }
-    if (setVirtual(act, name, v)) return;
-    Property* p = m_props.find(name, act.caseSensitive());
+    if (!proto && setVirtual(act, name, v)) return;
+    Property* p = proto ? nullptr : m_props.find(name, act.caseSensitive());
     Value value = v;
     if (!watchers.empty()) {
         for (size_t i = 0; i < watchers.size(); ++i) {
@@ -217,6 +219,7 @@ void Object::set(Activation& act, const std::string& name, const Value& v)
                 // A watcher that throws leaves the property undefined, and the exception goes on.
                 release();
                 passBy.reset();
+                if (proto) throw;
                 Property* q = m_props.find(name, act.caseSensitive());
                 if (!q) q = &m_props.add(name);
                 if (!q->isVirtual() && !(q->flags & ReadOnly)) q->value = Value();
@@ -227,9 +230,13 @@ void Object::set(Activation& act, const std::string& name, const Value& v)
             }
             release();
             passBy.reset();
-            p = m_props.find(name, act.caseSensitive());
+            p = proto ? nullptr : m_props.find(name, act.caseSensitive());
             break;
         }
+    }
+    if (proto) {
+        setProtoValue(value);
+        return;
     }
     if (p && !hiddenForVersion(p->flags, act.swfVersion)) {
         if (p->setter || p->getter) {
