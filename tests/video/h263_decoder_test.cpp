@@ -23,7 +23,7 @@ using zv::video::H263Decoder;
 using zv::video::H263Image;
 
 // The inverse DCT straight from its definition: the double sum over both frequencies.
-int definitionIdct(const int32_t* coef, int x, int y)
+double definitionValue(const int32_t* coef, int x, int y)
 {
     double sum = 0;
     for (int v = 0; v < 8; ++v)
@@ -32,10 +32,15 @@ int definitionIdct(const int32_t* coef, int x, int y)
             sum += cu * cv / 4 * coef[v * 8 + u] * std::cos((2 * x + 1) * u * std::numbers::pi / 16) *
                    std::cos((2 * y + 1) * v * std::numbers::pi / 16);
         }
-    return int(std::clamp(std::floor(sum + 0.5), -256.0, 255.0));
+    return sum;
 }
 
-TEST(H263Idct, agreesWithTheDefinition)
+int definitionIdct(const int32_t* coef, int x, int y)
+{
+    return int(std::clamp(std::floor(definitionValue(coef, x, y) + 0.5), -256.0, 255.0));
+}
+
+TEST(H263Idct, roundsTheDefinitionUnlessAHairFromAHalf)
 {
     struct Case {
         const char* name;
@@ -43,7 +48,6 @@ TEST(H263Idct, agreesWithTheDefinition)
     };
     const Case cases[] = {
         {"flat", {{0, 800}}},
-        {"flat, half way", {{0, 804}}},
         {"one horizontal frequency", {{0, 1024}, {1, 300}}},
         {"one vertical frequency", {{0, 512}, {8, -257}}},
         {"highest frequencies", {{63, 2047}, {62, -2048}, {7, 1000}, {56, -999}}},
@@ -56,11 +60,45 @@ TEST(H263Idct, agreesWithTheDefinition)
         for (auto [index, value] : c.coefficients)
             coef[index] = value;
         int32_t out[64];
-        zv::video::h263IdctExact(coef, out);
+        zv::video::h263Idct(coef, out);
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                EXPECT_EQ(out[y * 8 + x], definitionIdct(coef, x, y)) << c.name << " at " << x << "," << y;
+            for (int x = 0; x < 8; ++x) {
+                const double exact = definitionValue(coef, x, y);
+                if (std::abs(exact - std::floor(exact) - 0.5) > 1e-3)
+                    EXPECT_EQ(out[y * 8 + x], definitionIdct(coef, x, y)) << c.name << " at " << x << "," << y;
+                else
+                    EXPECT_NEAR(out[y * 8 + x], std::clamp(exact, -256.0, 255.0), 0.5 + 1e-3) << c.name;
+            }
     }
+}
+
+TEST(H263Idct, aBlockAndItsMirrorImageCanRoundApart)
+{
+    // A block of a picture and the block of its upside-down copy: the odd rows of
+    // coefficients change sign. The exact value at (1, 0) of the first and (1, 7) of the
+    // second is 56.500009; Flash shows 57 for the first and 56 for the second.
+    int32_t top[64] = {1272, 65,  53,  53,  53,  53,  41,  17, //
+                       -173, -17, -17, -17, -17, -17, -17, 0,  //
+                       -161, -17, -17, -17, -17, -17, 0,   0,  //
+                       -137, 0,   0,   0,   0,   0,   0,   0,  //
+                       -113, 0,   0,   0,   0,   0,   0,   0,  //
+                       -65,  0,   0,   0,   0,   0,   0,   0,  //
+                       -29,  0,   0,   0,   0,   0,   0,   0,  //
+                       0,    0,   0,   0,   0,   0,   0,   0};
+    int32_t bottom[64];
+    for (int i = 0; i < 64; ++i)
+        bottom[i] = (i / 8) % 2 ? -top[i] : top[i];
+    ASSERT_NEAR(definitionValue(top, 1, 0), 56.500009, 1e-6);
+    int32_t upper[64], lower[64];
+    zv::video::h263Idct(top, upper);
+    zv::video::h263Idct(bottom, lower);
+    EXPECT_EQ(upper[1], 57);
+    EXPECT_EQ(lower[7 * 8 + 1], 56);
+    // Everywhere else the two are mirror images.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (x != 1 || y != 0)
+                EXPECT_EQ(upper[y * 8 + x], lower[(7 - y) * 8 + x]) << x << "," << y;
 }
 
 // A picture: the Sorenson header (custom size, quantiser 8), then the macroblock bits given,
@@ -280,7 +318,7 @@ std::vector<std::vector<uint8_t>> encode(const Encoding& e, int count, int gop)
 }
 
 // libavcodec's decoder with its floating-point inverse transform rounds within one level of
-// the exact transform, so the pictures may differ by one here and there and nowhere more.
+// ours, so the pictures may differ by one here and there and nowhere more.
 TEST(H263Decoder, matchesLibavcodecOnEncodedSequences)
 {
     const Encoding encodings[] = {

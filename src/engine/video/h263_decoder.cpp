@@ -521,31 +521,35 @@ private:
 
 } // namespace
 
-void h263IdctExact(const int32_t* coefficients, int32_t* samples)
+void h263Idct(const int32_t* coefficients, int32_t* samples)
 {
-    // basis[x][u] = C(u) / 2 * cos((2x + 1) u pi / 16)
-    static const std::array<std::array<double, 8>, 8> basis = [] {
-        std::array<std::array<double, 8>, 8> b{};
+    // basis[x][u] = C(u) / 2 * cos((2x + 1) u pi / 16), the angle and the cosine in single
+    // precision.
+    static const std::array<std::array<float, 8>, 8> basis = [] {
+        std::array<std::array<float, 8>, 8> b{};
+        const float step = float(std::numbers::pi / 16);
         for (int x = 0; x < 8; ++x)
-            for (int u = 0; u < 8; ++u)
-                b[x][u] = (u ? 0.5 : 0.5 / std::numbers::sqrt2) * std::cos((2 * x + 1) * u * std::numbers::pi / 16);
+            for (int u = 0; u < 8; ++u) {
+                const float scale = float(u ? 0.5 : 0.5 / std::numbers::sqrt2);
+                b[x][u] = scale * float(std::cos(double(float((2 * x + 1) * u) * step)));
+            }
         return b;
     }();
-    double rows[64];
+    float rows[64];
     for (int v = 0; v < 8; ++v) {
         for (int x = 0; x < 8; ++x) {
-            double sum = 0;
+            float sum = 0;
             for (int u = 0; u < 8; ++u)
-                sum += basis[x][u] * coefficients[v * 8 + u];
+                sum += basis[x][u] * float(coefficients[v * 8 + u]);
             rows[v * 8 + x] = sum;
         }
     }
     for (int x = 0; x < 8; ++x) {
         for (int y = 0; y < 8; ++y) {
-            double sum = 0;
+            float sum = 0;
             for (int v = 0; v < 8; ++v)
                 sum += basis[y][v] * rows[v * 8 + x];
-            samples[y * 8 + x] = int32_t(std::clamp(std::floor(sum + 0.5), -256.0, 255.0));
+            samples[y * 8 + x] = int32_t(std::clamp(std::floor(double(sum) + 0.5), -256.0, 255.0));
         }
     }
 }

@@ -30,9 +30,13 @@ struct H263Image {
 /// order in, 64 sample values or differences out, rounded to integers.
 using H263Idct = void (*)(const int32_t* coefficients, int32_t* samples);
 
-/// The inverse DCT Flash Player's H.263 decoder uses: the separable transform of the
-/// definition computed in double precision, rounded to nearest once at the end.
-void h263IdctExact(const int32_t* coefficients, int32_t* samples);
+/// The inverse DCT as Flash Player's H.263 decoder computes it: the separable transform of the
+/// definition, rows first, in single precision with a table of cosines that are themselves
+/// single precision, each from a single-precision angle; rounded to nearest once at the end.
+/// Within a hair of the exact transform, but not sign-symmetric: table entries that are equal
+/// and opposite in exact arithmetic can differ in their last bit, so a block and its mirror
+/// image can round apart where the exact value lies a hair above a half.
+void h263Idct(const int32_t* coefficients, int32_t* samples);
 
 /// Decodes Sorenson H.263 (the H.263 variant of Flash video: no GOB layer, picture header of
 /// its own, arbitrary sizes, disposable inter pictures, vectors that may point outside the
@@ -40,7 +44,7 @@ void h263IdctExact(const int32_t* coefficients, int32_t* samples);
 /// last intra or (non-disposable) inter picture.
 class H263Decoder {
 public:
-    explicit H263Decoder(H263Idct idct = h263IdctExact) : m_idct(idct) {}
+    explicit H263Decoder(H263Idct idct = h263Idct) : m_idct(idct) {}
 
     /// Decodes one picture; false (and the previous picture kept) for corrupt, truncated,
     /// oversized or unsupported data or an inter picture with nothing to predict from.
