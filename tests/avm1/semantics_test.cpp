@@ -211,5 +211,20 @@ TEST(Avm1Semantics, array_pop_takes_the_stored_element_under_a_getter)
     EXPECT_EQ(run(a, 8), "10\n3\n2");
 }
 
+TEST(Avm1Semantics, concatenated_surrogate_halves_make_one_character)
+{
+    // "\U0001F61C" split by charAt into its two halves and joined again by Add2 and StringAdd.
+    Asm a;
+    a.push("s").push("x\xF0\x9F\x98\x9C").op(A::SetVariable);
+    for (Action join : {A::Add2, A::StringAdd}) {
+        a.push(1.0).push(1.0).push("s").op(A::GetVariable).push("charAt").op(A::CallMethod);
+        a.push(2.0).push(1.0).push("s").op(A::GetVariable).push("charAt").op(A::CallMethod);
+        a.op(join).storeRegister(1).op(A::Trace);
+        a.pushRegister(1).push("length").op(A::GetMember).op(A::Trace);
+        a.pushRegister(1).push("\xF0\x9F\x98\x9C").op(A::StrictEquals).op(A::Trace);
+    }
+    EXPECT_EQ(run(a, 8), "\xF0\x9F\x98\x9C\n2\ntrue\n\xF0\x9F\x98\x9C\n2\ntrue");
+}
+
 } // namespace
 } // namespace zv::avm1::test

@@ -169,6 +169,19 @@ private:
     size_t m_size;
 };
 
+// Joins two strings. Strings keep a lone surrogate as its own three bytes; a high one at the
+// end of `a` and a low one at the start of `b` make one character again.
+std::string joinStrings(const std::string& a, const std::string& b)
+{
+    auto lead = [](const std::string& s, size_t i, uint8_t lo, uint8_t hi) {
+        return i + 3 <= s.size() && uint8_t(s[i]) == 0xED && uint8_t(s[i + 1]) >= lo && uint8_t(s[i + 1]) <= hi;
+    };
+    if (a.size() < 3 || !lead(a, a.size() - 3, 0xA0, 0xAF) || !lead(b, 0, 0xB0, 0xBF)) return a + b;
+    std::u16string pair = utf8ToUtf16(std::string_view(a).substr(a.size() - 3));
+    pair += utf8ToUtf16(std::string_view(b).substr(0, 3));
+    return a.substr(0, a.size() - 3) + utf16ToUtf8(pair) + b.substr(3);
+}
+
 std::mt19937& rng()
 {
     static std::mt19937 r(12345);
@@ -338,7 +351,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             Value bv = pop(), av = pop();
             std::string a = str(av), b = str(bv);
             if (a.size() + b.size() > Vm::MAX_STRING_BYTES) throw ScriptAbort{"A string grew too large; the script was stopped."};
-            push(Value(a + b));
+            push(Value(joinStrings(a, b)));
             break;
         }
         case Action::GetProperty: {
@@ -599,7 +612,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
                 std::string s = str(a);
                 std::string t = str(b);
                 if (s.size() + t.size() > Vm::MAX_STRING_BYTES) throw ScriptAbort{"A string grew too large; the script was stopped."};
-                push(Value(s + t));
+                push(Value(joinStrings(s, t)));
             } else {
                 push(Value(num(a) + num(b)));
             }
