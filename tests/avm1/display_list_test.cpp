@@ -437,4 +437,55 @@ TEST(Avm1DisplayList, timelineVideoDuplicates)
     EXPECT_EQ(play(movie), (std::vector<std::string>{"_level0.copy"}));
 }
 
+TEST(Avm1DisplayList, colourChangesStopTheTimelineMovingAClip)
+{
+    // Frame 2 moves both clips to x = 50; "tinted" had Color.setTransform, "rgb" Color.setRGB.
+    zv::test::SwfBuilder empty(8);
+    empty.doAction(zv::test::actionStop()).showFrame();
+    Asm first;
+    first.push("t").push(0.0).op(A::InitObject).op(A::SetVariable);
+    first.push("t").op(A::GetVariable).push(1.0).push("tinted").op(A::GetVariable).push(1.0).push("Color")
+        .op(A::NewObject).push("setTransform").op(A::CallMethod).op(A::Pop);
+    first.push(255.0).push(1.0).push("rgb").op(A::GetVariable).push(1.0).push("Color").op(A::NewObject)
+        .push("setRGB").op(A::CallMethod).op(A::Pop);
+    Asm second;
+    for (const char* name : {"tinted", "rgb", "plain"}) traceMember(second, name, "_x");
+    second.op(A::Stop);
+    zv::test::SwfBuilder movie(8);
+    movie.sprite(2, 1, empty).place(1, 2, 10, 0, "tinted").place(2, 2, 10, 0, "rgb").place(3, 2, 10, 0, "plain");
+    movie.doAction(first.finish()).showFrame();
+    movie.move(1, 50, 0).move(2, 50, 0).move(3, 50, 0).doAction(second.finish()).showFrame();
+    EXPECT_EQ(play(movie, 2), (std::vector<std::string>{"10", "10", "50"}));
+}
+
+TEST(Avm1DisplayList, attachedBitmapSizesItsClip)
+{
+    Asm a;
+    a.push(0.0).push("mc").push(2.0).push("createEmptyMovieClip").op(A::CallFunction).op(A::Pop);
+    a.push("b").pushBool(false).push(7.0).push(10.0).push(3.0).push("flash").op(A::GetVariable).push("display")
+        .op(A::GetMember).push("BitmapData").op(A::NewMethod).op(A::SetVariable);
+    a.push(5.0).push("b").op(A::GetVariable).push(2.0).push("mc").op(A::GetVariable).push("attachBitmap")
+        .op(A::CallMethod).op(A::Pop);
+    traceMember(a, "mc", "_width");
+    traceMember(a, "mc", "_height");
+    auto movie = movieWithClip();
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"10", "7"}));
+}
+
+TEST(Avm1DisplayList, highQualityIgnoresValuesThatAreNoNumbers)
+{
+    // SWF 4 reads "h" as 0, yet the quality stays.
+    for (int version : {4, 8}) {
+        Asm a;
+        a.push("").push(16.0).push("h").op(A::SetProperty);
+        a.push("").push(16.0).op(A::GetProperty).op(A::Trace);
+        a.push("").push(16.0).push(0.0).op(A::SetProperty);
+        a.push("").push(16.0).op(A::GetProperty).op(A::Trace);
+        zv::test::SwfBuilder movie(version);
+        movie.doAction(a.finish()).showFrame();
+        EXPECT_EQ(play(movie), (std::vector<std::string>{"1", "0"})) << "SWF " << version;
+    }
+}
+
 } // namespace zv::avm1::test

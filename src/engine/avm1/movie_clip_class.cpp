@@ -515,6 +515,8 @@ Value colorSetRgb(Activation& act, Object* self, std::vector<Value>& args)
     c.rAdd = (rgb >> 16) & 0xFF;
     c.gAdd = (rgb >> 8) & 0xFF;
     c.bAdd = rgb & 0xFF;
+    // Like any change a script makes to a clip's transform, the timeline stops moving it.
+    d->transformedByScript = true;
     return Value();
 }
 
@@ -565,6 +567,7 @@ Value colorSetTransform(Activation& act, Object* self, std::vector<Value>& args)
     add("gb", c.gAdd);
     add("bb", c.bAdd);
     add("ab", c.aAdd);
+    d->transformedByScript = true;
     return Value();
 }
 

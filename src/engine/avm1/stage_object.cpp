@@ -3,11 +3,13 @@
 // Script objects of display objects: path names, children by name and the _x ... _ymouse properties.
 #include "avm1/script_engine.h"
 
+#include "display/bitmap_object.h"
 #include "display/button_object.h"
 #include "display/drawing.h"
 #include "display/edit_text_object.h"
 #include "display/player_state.h"
 #include "display/video_object.h"
+#include "render/bitmap_data.h"
 #include "render/renderer.h"
 #include "swf/reader.h"
 
@@ -224,6 +226,12 @@ bool ScriptEngine::localBounds(DisplayObject& object, double& x0, double& y0, do
         addRect(r.xMin, r.yMin, r.xMax, r.yMax);
         return true;
     }
+    if (auto* bitmap = dynamic_cast<engine::BitmapObject*>(&object)) {
+        // An attached BitmapData covers its pixels.
+        if (!bitmap->data()) return false;
+        addRect(0, 0, bitmap->data()->width() * 20.0, bitmap->data()->height() * 20.0);
+        return true;
+    }
     if (auto* video = dynamic_cast<engine::VideoObject*>(&object)) {
         addRect(0, 0, video->width() * 20.0, video->height() * 20.0);
         return true;
@@ -382,7 +390,9 @@ void ScriptEngine::setProperty(Activation& act, Object* obj, int index, const Va
     }
     case 13: d->name = toString(act, v); break;
     case 16: {
-        double q = n;
+        // A value that is no number leaves the quality alone, even where SWF 4 reads it as 0.
+        double q = v.isString() ? stringToNumber(v.s, 7) : n;
+        if (std::isnan(q)) break;
         m_player.setQuality(q <= 0 ? engine::Quality::Low : (q >= 2 ? engine::Quality::Best : engine::Quality::High));
         break;
     }
