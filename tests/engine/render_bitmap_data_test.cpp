@@ -152,3 +152,31 @@ TEST(BitmapData, pixelDissolveTakesTheSeedPixelAndGoesOnFromTheSeedItReturns)
     dst.pixelDissolve(src, all, 0, 0, 123, 99, 0);
     EXPECT_EQ(changed(dst), 100);
 }
+
+TEST(BitmapData, colorBoundsWithOnlyTheTopLeftPixelIsEmpty)
+{
+    // A 3x3 white bitmap; green pixels are the ones not matching white.
+    struct Case {
+        std::vector<std::pair<int, int>> green;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {{}, {0, 0, 0, 0}},
+        {{{0, 0}}, {0, 0, 0, 0}}, // the lone top-left hit counts as nothing found
+        {{{1, 1}}, {1, 1, 1, 1}},
+        {{{0, 0}, {1, 1}}, {0, 0, 2, 2}},
+        {{{2, 0}}, {2, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        BitmapData b(3, 3, true, 0xFFFFFFFF);
+        for (auto [x, y] : c.green)
+            b.setPixel32(x, y, 0xFF00FF00);
+        PixelRect r = b.colorBounds(0xFFFFFFFF, 0xFFFFFFFF, false);
+        EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}),
+                  (std::vector<int>{c.expected.x, c.expected.y, c.expected.width, c.expected.height}))
+            << c.green.size() << " green";
+    }
+    BitmapData white(3, 3, true, 0xFFFFFFFF);
+    PixelRect all = white.colorBounds(0xFFFFFFFF, 0xFFFFFFFF, true);
+    EXPECT_EQ((std::vector<int>{all.x, all.y, all.width, all.height}), (std::vector<int>{0, 0, 3, 3}));
+}

@@ -482,7 +482,9 @@ PixelRect BitmapData::colorBounds(uint32_t mask, uint32_t color, bool find) cons
             y0 = std::min(y0, y);
             y1 = std::max(y1, y);
         }
-    if (x1 < 0)
+    // Flash takes a far corner at (0, 0) for nothing found: a lone hit at the top-left pixel
+    // gives an empty rectangle.
+    if (x1 <= 0 && y1 <= 0)
         return {};
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
