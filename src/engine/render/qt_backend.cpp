@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #include "render/qt_backend.h"
+#include "render/aliased_fill.h"
 #include "render/bitmap_data.h"
 
 #include "render/filters.h"
@@ -21,6 +22,8 @@ namespace {
 
 // Widest border of stretched edge pixels a clipped bitmap fill gets.
 constexpr int MAX_CLAMP_PAD = 512;
+// Without a device size, exact low-quality fills stop this far from the origin.
+constexpr int MAX_PIXEL_REACH = 16384;
 
 Qt::PenCapStyle capOf(swf::CapStyle c)
 {
@@ -176,6 +179,15 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
         return QBrush(Qt::NoBrush);
     };
 
+    // At low quality the pixels a fill covers are worked out here, from the edges without
+    // the nudge Qt's rasterizer needs: Flash flattens curves and settles centres lying exactly
+    // on an edge its own way, and Qt rounds outlines to 1/64 px.
+    const bool exactPixels = m_quality == Quality::Low && !m_antialias && !shifted;
+    const QTransform exactXf = toQt(t.matrix) * QTransform::fromScale(0.05, 0.05) * m_stageToDevice;
+    const QRect pixelClip = m_deviceSize.isValid()
+                                ? QRect(QPoint(0, 0), m_deviceSize)
+                                : devBounds.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(
+                                      QRect(-MAX_PIXEL_REACH, -MAX_PIXEL_REACH, 2 * MAX_PIXEL_REACH, 2 * MAX_PIXEL_REACH));
     for (const auto& group : geo.groups) {
         if (group.table >= shape.styleTables.size())
             continue;
@@ -189,7 +201,17 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                 continue;
             const bool smooth = fs.isBitmap() && fs.bitmapSmoothed() && m_quality >= Quality::High;
             p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-            p.fillPath(fp.path, brush);
+            if (exactPixels) {
+                const QPainterPath covered =
+                    coveredPixels(flattenAliased(exactXf.map(fp.path)), fp.path.fillRule(), pixelClip);
+                if (brush.style() != Qt::SolidPattern)
+                    brush.setTransform(brush.transform() * xf);
+                p.setTransform(QTransform());
+                p.fillPath(covered, brush);
+                p.setTransform(xf);
+            } else {
+                p.fillPath(fp.path, brush);
+            }
         }
         // A mask is the area of its shapes' fills; their outlines add nothing to it.
         if (mask)

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "render/aliased_fill.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zv::render {
+
+namespace {
+
+// Coordinates this close to a pixel centre count as lying on it.
+constexpr double TIE = 1e-6;
+// Flash stops halving a curve once its control points lie within this many pixels of the
+// chord, measured against the chord's length along the axes.
+constexpr double FLATNESS = 0.25;
+// At most 2^MAX_DEPTH lines per curve.
+constexpr int MAX_DEPTH = 9;
+
+// True when the curve from a to b with control c is close enough to its chord. The test
+// works on the curve's cubic form, whose two control points lie two thirds of the way from
+// each end to c.
+bool flatEnough(QPointF a, QPointF c, QPointF b)
+{
+    const QPointF c1 = a + 2.0 / 3 * (c - a), c2 = b + 2.0 / 3 * (c - b);
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double length = std::abs(dx) + std::abs(dy);
+    if (length > 1.0) {
+        const double d = std::abs(dx * (a.y() - c1.y()) - dy * (a.x() - c1.x())) +
+                         std::abs(dx * (a.y() - c2.y()) - dy * (a.x() - c2.x()));
+        return d < FLATNESS * length;
+    }
+    const double d = std::abs(a.x() - c1.x()) + std::abs(a.y() - c1.y()) + std::abs(a.x() - c2.x()) +
+                     std::abs(a.y() - c2.y());
+    return d < FLATNESS;
+}
+
+void addCurve(QPolygonF& out, QPointF a, QPointF c, QPointF b, int depth)
+{
+    if (depth >= MAX_DEPTH || flatEnough(a, c, b)) {
+        out << b;
+        return;
+    }
+    const QPointF ac = (a + c) / 2, cb = (c + b) / 2, m = (ac + cb) / 2;
+    addCurve(out, a, ac, m, depth + 1);
+    addCurve(out, m, cb, b, depth + 1);
+}
+
+bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+} // namespace
+
+std::vector<QPolygonF> flattenAliased(const QPainterPath& path)
+{
+    std::vector<QPolygonF> out;
+    QPointF cur;
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF pt(e.x, e.y);
+        if (e.type == QPainterPath::MoveToElement || out.empty()) {
+            out.emplace_back();
+            out.back() << (e.type == QPainterPath::MoveToElement ? pt : cur);
+        }
+        if (e.type == QPainterPath::MoveToElement) {
+            cur = pt;
+        } else if (e.type == QPainterPath::LineToElement) {
+            out.back() << pt;
+            cur = pt;
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < count) {
+            // Shapes hold quadratic curves; QPainterPath keeps them as cubics whose first
+            // control point lies two thirds of the way to the quadratic one.
+            const QPainterPath::Element e3 = path.elementAt(i + 2);
+            const QPointF end(e3.x, e3.y);
+            const QPointF control = (3 * pt - cur) / 2;
+            if (finite(cur) && finite(control) && finite(end))
+                addCurve(out.back(), cur, control, end, 0);
+            else
+                out.back() << end;
+            cur = end;
+            i += 2;
+        }
+    }
+    return out;
+}
+
+QPainterPath coveredPixels(const std::vector<QPolygonF>& polygons, Qt::FillRule rule, const QRect& clip)
+{
+    struct Seg {
+        double x0, y0, x1, y1;
+        int dir;
+    };
+    std::vector<Seg> segs;
+    for (const QPolygonF& poly : polygons) {
+        const qsizetype n = poly.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF a = poly[i], b = poly[(i + 1) % n];
+            if (!finite(a) || !finite(b) || a.y() == b.y())
+                continue;
+            if (a.y() < b.y())
+                segs.push_back({a.x(), a.y(), b.x(), b.y(), 1});
+            else
+                segs.push_back({b.x(), b.y(), a.x(), a.y(), -1});
+        }
+    }
+    QPainterPath spans;
+    spans.setFillRule(Qt::WindingFill);
+    if (segs.empty() || clip.isEmpty())
+        return spans;
+    std::sort(segs.begin(), segs.end(), [](const Seg& a, const Seg& b) { return a.y0 < b.y0; });
+    double ymax = segs.front().y1;
+    for (const Seg& s : segs)
+        ymax = std::max(ymax, s.y1);
+    // Rows whose centre lies in [top of the edges, bottom of the edges).
+    const double firstRow = std::max(double(clip.top()), std::ceil(segs.front().y0 - 0.5 - TIE));
+    const double endRow = std::min(double(clip.bottom()) + 1, std::ceil(ymax - 0.5 - TIE));
+    std::vector<const Seg*> active;
+    std::vector<std::pair<double, int>> xs;
+    size_t next = 0;
+    for (int row = int(firstRow); row < int(endRow); ++row) {
+        // An edge covers the rows whose centre lies from its top (included) to its bottom.
+        const double yc = row + 0.5;
+        while (next < segs.size() && segs[next].y0 <= yc + TIE)
+            active.push_back(&segs[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [&](const Seg* s) { return s->y1 <= yc + TIE; }),
+                     active.end());
+        xs.clear();
+        for (const Seg* s : active) {
+            const double dxdy = (s->x1 - s->x0) / (s->y1 - s->y0);
+            double x = s->x0 + (yc - s->y0) * dxdy;
+            // A centre exactly on an edge: Flash steps along edges with the slope rounded
+            // toward zero, so an edge leaning left as it goes down passes just right of
+            // such a centre, and any other edge just left of it.
+            const double f = x - 0.5 - std::floor(x - 0.5);
+            if (f < TIE || f > 1 - TIE)
+                x = std::round(x - 0.5) + 0.5 + (dxdy < 0 ? TIE : -TIE);
+            xs.emplace_back(x, s->dir);
+        }
+        std::sort(xs.begin(), xs.end());
+        int winding = 0;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            winding += rule == Qt::WindingFill ? xs[i].second : 1;
+            const bool inside = rule == Qt::WindingFill ? winding != 0 : (winding & 1) != 0;
+            if (!inside)
+                continue;
+            // Pixel x is covered when xs[i] <= x + 0.5 < xs[i + 1].
+            const double l = std::max(std::ceil(xs[i].first - 0.5), double(clip.left()));
+            const double r = std::min(std::ceil(xs[i + 1].first - 0.5), double(clip.right()) + 1);
+            if (r > l)
+                spans.addRect(QRectF(l, row, r - l, 1));
+        }
+    }
+    return spans;
+}
+
+} // namespace zv::render

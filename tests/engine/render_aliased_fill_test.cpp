@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zarvello developers
+#include "render_test_util.h"
+
+#include "render/aliased_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace zv;
+using zv::test::ShapeMaker;
+using zv::render::coveredPixels;
+using zv::render::flattenAliased;
+
+namespace {
+
+// The covered pixels of one row as a string of '#' and '.', for x in [0, width).
+std::string rowOf(const QPainterPath& covered, int row, int width)
+{
+    std::string s;
+    for (int x = 0; x < width; ++x)
+        s += covered.contains(QPointF(x + 0.5, row + 0.5)) ? '#' : '.';
+    return s;
+}
+
+QPolygonF poly(std::initializer_list<QPointF> pts) { return QPolygonF(QList<QPointF>(pts)); }
+
+double distanceToQuad(QPointF p, QPointF a, QPointF c, QPointF b)
+{
+    double best = 1e9;
+    for (int i = 0; i <= 4000; ++i) {
+        const double t = i / 4000.0, u = 1 - t;
+        const QPointF q = u * u * a + 2 * u * t * c + t * t * b;
+        best = std::min(best, std::hypot(q.x() - p.x(), q.y() - p.y()));
+    }
+    return best;
+}
+
+} // namespace
+
+// Pixels are covered when their centre is inside; a centre exactly on an edge belongs to the
+// top and left sides of upright edges, and to the right of an edge leaning left as it goes
+// down.
+TEST(AliasedFill, CentresOnEdges)
+{
+    const QRect clip(0, 0, 12, 8);
+    struct Case {
+        const char* what;
+        QPolygonF shape;
+        int row;
+        const char* pixels;
+    };
+    const Case cases[] = {
+        {"upright sides through centres", poly({{2.5, 1.5}, {5.5, 1.5}, {5.5, 3.5}, {2.5, 3.5}}), 1, "..###......."},
+        {"bottom side through centres", poly({{2.5, 1.5}, {5.5, 1.5}, {5.5, 3.5}, {2.5, 3.5}}), 3, "............"},
+        {"left side leaning left, on a centre", poly({{6.5, -0.5}, {12, -0.5}, {12, 7.5}, {2.5, 7.5}}), 1,
+         "......######"},
+        {"left side leaning left, off centres", poly({{6.5, -0.5}, {12, -0.5}, {12, 7.5}, {2.5, 7.5}}), 2,
+         ".....#######"},
+        {"left side leaning right, on a centre", poly({{2.5, -0.5}, {12, -0.5}, {12, 7.5}, {6.5, 7.5}}), 1,
+         "...#########"},
+        {"right side leaning left, on a centre", poly({{0, -0.5}, {6.5, -0.5}, {2.5, 7.5}, {0, 7.5}}), 1,
+         "######......"},
+        {"right side leaning right, on a centre", poly({{0, -0.5}, {2.5, -0.5}, {6.5, 7.5}, {0, 7.5}}), 1,
+         "###........."},
+    };
+    for (const Case& c : cases) {
+        const QPainterPath covered = coveredPixels({c.shape}, Qt::OddEvenFill, clip);
+        EXPECT_EQ(rowOf(covered, c.row, clip.width()), c.pixels) << c.what;
+    }
+}
+
+// Overlapping contours: the even-odd rule leaves their common part out, the nonzero rule
+// keeps it when both run the same way round.
+TEST(AliasedFill, FillRules)
+{
+    const QRect clip(0, 0, 10, 4);
+    const std::vector<QPolygonF> two = {poly({{1, 0}, {6, 0}, {6, 4}, {1, 4}}), poly({{4, 0}, {9, 0}, {9, 4}, {4, 4}})};
+    EXPECT_EQ(rowOf(coveredPixels(two, Qt::OddEvenFill, clip), 2, 10), ".###..###.");
+    EXPECT_EQ(rowOf(coveredPixels(two, Qt::WindingFill, clip), 2, 10), ".########.");
+    // Nothing outside the clip, and no rows past it.
+    const QPainterPath big = coveredPixels({poly({{-1e6, -1e6}, {1e6, -1e6}, {1e6, 1e6}, {-1e6, 1e6}})},
+                                           Qt::OddEvenFill, clip);
+    EXPECT_EQ(big.boundingRect(), QRectF(clip));
+}
+
+// Curves become lines between points on the curve, halved until the control point is within
+// about a fifth of a pixel of the chord (chords shorter than a pixel until they are short
+// against a quarter pixel): coarser than the curve, but never off it by more.
+TEST(AliasedFill, CurvesFlattenCoarsely)
+{
+    struct Case {
+        QPointF a, c, b;
+        int minLines, maxLines;
+    };
+    const Case cases[] = {
+        {{0, 0}, {50, 0}, {50, 50}, 8, 32},      // a quarter of a 50 px circle
+        {{10, 10}, {11, 10}, {11, 11}, 4, 32},   // chords under a pixel are cut short
+        {{0, 0}, {200, 100}, {400, 0}, 16, 64},  // a wide arch
+        {{0, 0}, {5, 5}, {10, 10}, 1, 1},        // a straight curve
+    };
+    for (const Case& c : cases) {
+        QPainterPath path(c.a);
+        path.quadTo(c.c, c.b);
+        const std::vector<QPolygonF> polys = flattenAliased(path);
+        ASSERT_EQ(polys.size(), 1u);
+        const QPolygonF& pts = polys.front();
+        const int lines = int(pts.size()) - 1;
+        EXPECT_GE(lines, c.minLines) << c.b.x();
+        EXPECT_LE(lines, c.maxLines) << c.b.x();
+        EXPECT_EQ(pts.front(), c.a);
+        EXPECT_EQ(pts.back(), c.b);
+        double worst = 0;
+        for (int i = 0; i < lines; ++i) {
+            EXPECT_LT(distanceToQuad(pts[i], c.a, c.c, c.b), 1e-3);
+            const QPointF mid = (pts[i] + pts[i + 1]) / 2;
+            worst = std::max(worst, distanceToQuad(mid, c.a, c.c, c.b));
+        }
+        EXPECT_LT(worst, 0.15) << c.b.x();
+    }
+}
+
+// A circle of eight curves drawn at low quality keeps the pixel centres inside its
+// flattened outline: every row is symmetric about the centre, and the rows through the
+// leftmost and rightmost points reach exactly to them.
+TEST(AliasedFill, CircleOfEightCurves)
+{
+    ShapeMaker m;
+    const uint32_t red = m.solid({255, 0, 0, 255});
+    // Centre (20, 20.5), radius 15: the widest row's centre line passes through both sides'
+    // outermost points, which lie on pixel boundaries.
+    const double cx = 20, cy = 20.5, r = 15, k = r * std::tan(M_PI / 8), d = r * std::sqrt(0.5);
+    m.move(cx + r, cy, 0, red)
+        .curve(cx + r, cy + k, cx + d, cy + d)
+        .curve(cx + k, cy + r, cx, cy + r)
+        .curve(cx - k, cy + r, cx - d, cy + d)
+        .curve(cx - r, cy + k, cx - r, cy)
+        .curve(cx - r, cy - k, cx - d, cy - d)
+        .curve(cx - k, cy - r, cx, cy - r)
+        .curve(cx + k, cy - r, cx + d, cy - d)
+        .curve(cx + r, cy - k, cx + r, cy);
+    const QImage img = test::renderShape(m.shape, 40, 41);
+    const QRgb RED = qRgb(255, 0, 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(img.pixel(x, y) == RED, img.pixel(39 - x, y) == RED) << x << "," << y;
+    // The row through the centre runs from x = 5 (centre 5.5 just inside) to x = 34.
+    EXPECT_EQ(img.pixel(5, 20), RED);
+    EXPECT_EQ(img.pixel(34, 20), RED);
+    EXPECT_NE(img.pixel(4, 20), RED);
+    EXPECT_NE(img.pixel(35, 20), RED);
+    // Top and bottom: the curve passes y = 5.5 and 35.5 only at x = 20.
+    EXPECT_NE(img.pixel(19, 5), RED);
+    EXPECT_EQ(img.pixel(19, 6), RED);
+    EXPECT_EQ(img.pixel(19, 34), RED);
+    EXPECT_NE(img.pixel(19, 35), RED);
+}
