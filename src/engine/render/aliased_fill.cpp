@@ -17,12 +17,11 @@ constexpr double FLATNESS = 0.25;
 // At most 2^MAX_DEPTH lines per curve.
 constexpr int MAX_DEPTH = 9;
 
-// True when the curve from a to b with control c is close enough to its chord. The test
-// works on the curve's cubic form, whose two control points lie two thirds of the way from
-// each end to c.
-bool flatEnough(QPointF a, QPointF c, QPointF b)
+// True when a cubic curve from a to b with controls c1 and c2 is close enough to its chord.
+// (Shapes hold quadratic curves; QPainterPath keeps them as cubics whose controls lie two
+// thirds of the way from each end to the quadratic control.)
+bool flatEnough(QPointF a, QPointF c1, QPointF c2, QPointF b)
 {
-    const QPointF c1 = a + 2.0 / 3 * (c - a), c2 = b + 2.0 / 3 * (c - b);
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double length = std::abs(dx) + std::abs(dy);
     if (length > 1.0) {
@@ -35,15 +34,16 @@ bool flatEnough(QPointF a, QPointF c, QPointF b)
     return d < FLATNESS;
 }
 
-void addCurve(QPolygonF& out, QPointF a, QPointF c, QPointF b, int depth)
+void addCurve(QPolygonF& out, QPointF a, QPointF c1, QPointF c2, QPointF b, int depth)
 {
-    if (depth >= MAX_DEPTH || flatEnough(a, c, b)) {
+    if (depth >= MAX_DEPTH || flatEnough(a, c1, c2, b)) {
         out << b;
         return;
     }
-    const QPointF ac = (a + c) / 2, cb = (c + b) / 2, m = (ac + cb) / 2;
-    addCurve(out, a, ac, m, depth + 1);
-    addCurve(out, m, cb, b, depth + 1);
+    const QPointF ab = (a + c1) / 2, bc = (c1 + c2) / 2, cd = (c2 + b) / 2;
+    const QPointF abc = (ab + bc) / 2, bcd = (bc + cd) / 2, m = (abc + bcd) / 2;
+    addCurve(out, a, ab, abc, m, depth + 1);
+    addCurve(out, m, bcd, cd, b, depth + 1);
 }
 
 bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
@@ -68,13 +68,10 @@ std::vector<QPolygonF> flattenAliased(const QPainterPath& path)
             out.back() << pt;
             cur = pt;
         } else if (e.type == QPainterPath::CurveToElement && i + 2 < count) {
-            // Shapes hold quadratic curves; QPainterPath keeps them as cubics whose first
-            // control point lies two thirds of the way to the quadratic one.
-            const QPainterPath::Element e3 = path.elementAt(i + 2);
-            const QPointF end(e3.x, e3.y);
-            const QPointF control = (3 * pt - cur) / 2;
-            if (finite(cur) && finite(control) && finite(end))
-                addCurve(out.back(), cur, control, end, 0);
+            const QPainterPath::Element e2 = path.elementAt(i + 1), e3 = path.elementAt(i + 2);
+            const QPointF c2(e2.x, e2.y), end(e3.x, e3.y);
+            if (finite(cur) && finite(pt) && finite(c2) && finite(end))
+                addCurve(out.back(), cur, pt, c2, end, 0);
             else
                 out.back() << end;
             cur = end;

@@ -10,8 +10,8 @@
 
 namespace zv::render {
 
-/// Turns a device-space path into closed polygons the way Flash flattens curves for
-/// drawing without anti-aliasing.
+/// Turns a device-space path of lines and curves into closed polygons, flattening the
+/// curves the way Flash does when it draws without anti-aliasing.
 std::vector<QPolygonF> flattenAliased(const QPainterPath& devicePath);
 
 /// The pixels a set of device-space polygons covers without anti-aliasing: a pixel is
