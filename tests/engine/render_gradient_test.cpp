@@ -186,3 +186,152 @@ TEST(RenderGradient, EqualRatiosTakeOneEntryEach)
         }
     }
 }
+
+// --- Flash's own gradient colours (drawn without anti-aliasing) ---
+
+#include "render/gradient.h"
+
+namespace {
+
+struct Argb {
+    int a, r, g, b;
+};
+
+Argb split(uint32_t p) { return {int(p >> 24), int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)}; }
+
+} // namespace
+
+// Every 1/256 of the way is one ramp entry; past the ends the spread mode decides which.
+TEST(RenderGradient, RampIndexSpreadsPastTheEnds)
+{
+    struct Case {
+        long step;
+        swf::SpreadMode spread;
+        int index;
+    };
+    using S = swf::SpreadMode;
+    const Case cases[] = {
+        {-5, S::Pad, 0},       {0, S::Pad, 0},          {255, S::Pad, 255},      {300, S::Pad, 255},
+        {256, S::Repeat, 0},   {511, S::Repeat, 255},   {-1, S::Repeat, 255},    {-256, S::Repeat, 0},
+        {256, S::Reflect, 255}, {257, S::Reflect, 254}, {511, S::Reflect, 0},    {512, S::Reflect, 0},
+        {-1, S::Reflect, 0},   {-2, S::Reflect, 1},     {-257, S::Reflect, 255},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(render::rampIndex(c.step, c.spread), c.index) << "step " << c.step << " spread " << int(c.spread);
+}
+
+TEST(RenderGradient, PositionInTheGradientSquare)
+{
+    struct Case {
+        swf::FillType type;
+        double focal, x, y, position;
+    };
+    using T = swf::FillType;
+    const Case cases[] = {
+        {T::LinearGradient, 0, -16384, 999, 0.0},
+        {T::LinearGradient, 0, 0, 0, 0.5},
+        {T::LinearGradient, 0, 16384, -5, 1.0},
+        {T::LinearGradient, 0, 32768, 0, 1.5},
+        {T::RadialGradient, 0, 0, 0, 0.0},
+        {T::RadialGradient, 0, 0, -8192, 0.5},
+        {T::RadialGradient, 0, 9830.4, 13107.2, 1.0},
+        // From the focal point (position 0) to the circle's edge along each ray.
+        {T::FocalGradient, 0.5, 8192, 0, 0.0},
+        {T::FocalGradient, 0.5, 12288, 0, 0.5},  // halfway to the near edge
+        {T::FocalGradient, 0.5, -4096, 0, 0.5},  // halfway to the far edge
+        {T::FocalGradient, 0.5, -16384, 0, 1.0},
+        {T::FocalGradient, 0.5, 8192, 16384 * 0.8660254, 1.0}, // straight up to the edge
+        {T::FocalGradient, 0.5, -49152, 0, 7.0 / 3}, // 3.5 from the focal point, 1.5 to the edge
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(render::gradientPosition(c.type, c.focal, c.x, c.y), c.position, 1e-6)
+            << "type " << int(c.type) << " at " << c.x << "," << c.y;
+    // A focal point on the edge leaves the half-plane behind it unreached.
+    EXPECT_TRUE(std::isinf(render::gradientPosition(T::FocalGradient, 1.0, 20000, 0)));
+}
+
+// RGB ramps truncate the blend of their stops and are looked up without blending entries.
+TEST(RenderGradient, RgbRampTruncatesAndPicksWholeEntries)
+{
+    swf::Gradient g;
+    g.stops = {{0, {255, 20, 25, 255}}, {255, {14, 20, 255, 255}}};
+    const render::GradientShader shader(g, {});
+    struct Case {
+        double position;
+        Argb expect;
+    };
+    const Case cases[] = {
+        {0.0, {255, 255, 20, 25}},
+        {1.0 / 256 - 1e-9, {255, 255, 20, 25}},   // still entry 0
+        {1.0 / 256, {255, 254, 20, 25}},          // entry 1: 255 - 241/255 = 254.05 and 25 + 230/255 = 25.9, truncated
+        {100.0 / 256, {255, 160, 20, 115}},       // 255 - 241 * 100/255 = 160.5, 25 + 230 * 100/255 = 115.2
+        {0.9999, {255, 14, 20, 255}},
+        {-3.0, {255, 255, 20, 25}},
+        {7.0, {255, 14, 20, 255}},
+    };
+    for (const auto& c : cases) {
+        const Argb got = split(shader.colourAt(c.position));
+        EXPECT_TRUE(got.a == c.expect.a && got.r == c.expect.r && got.g == c.expect.g && got.b == c.expect.b)
+            << "position " << c.position << ": " << got.a << " " << got.r << " " << got.g << " " << got.b;
+    }
+}
+
+// Linear-RGB ramps blend 8-bit linear values between neighbouring entries; translucent parts
+// come back scaled by the linear value of their alpha over the alpha (darker than the stop).
+TEST(RenderGradient, LinearRgbBlendsEntriesAndDarkensTranslucentColours)
+{
+    swf::Gradient g;
+    g.interpolation = swf::InterpolationMode::LinearRgb;
+    g.stops = {{50, {255, 0, 0, 255}}, {50, {0, 0, 255, 255}}}; // the second stop moves to entry 51
+    const render::GradientShader hard(g, {});
+    // Entry 50 is red, entry 51 blue; their colours sit 0.43 of a step into the entry, and
+    // the blend between is linear light.
+    EXPECT_EQ(split(hard.colourAt(50.43 / 256)).r, 255);
+    EXPECT_EQ(split(hard.colourAt(51.43 / 256)).b, 255);
+    const Argb mid = split(hard.colourAt(50.93 / 256));
+    EXPECT_NEAR(mid.r, 188, 1); // half of linear 255 shows as sRGB 188
+    EXPECT_NEAR(mid.b, 188, 1);
+
+    // A repeat starts afresh: no blend from the last entry into the first.
+    g.spread = swf::SpreadMode::Repeat;
+    g.stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}};
+    const render::GradientShader repeat(g, {});
+    EXPECT_EQ(split(repeat.colourAt(-0.2 / 256)).r, 0);
+    EXPECT_EQ(split(repeat.colourAt(0.2 / 256)).b, 0);
+
+    // Stop blue at alpha 80%: linear 0.8 / 0.8 scales the blue, shown as 226 at alpha 204.
+    g.spread = swf::SpreadMode::Pad;
+    g.stops = {{0, {0, 0, 255, 204}}, {255, {0, 0, 255, 204}}};
+    const Argb translucent = split(render::GradientShader(g, {}).entry(0));
+    EXPECT_EQ(translucent.a, 204);
+    EXPECT_NEAR(translucent.b, 226 * 204 / 255, 1); // premultiplied
+}
+
+TEST(RenderGradient, ColourTransformAppliesToRampEntries)
+{
+    swf::Gradient g;
+    g.stops = {{0, RED}, {255, BLUE}};
+    swf::ColorTransform cx;
+    cx.rMult = 0;
+    cx.gAdd = 100;
+    const render::GradientShader shader(g, cx);
+    EXPECT_EQ(shader.entry(0), 0xFF006400u);
+    EXPECT_EQ(shader.entry(255), 0xFF0064FFu);
+}
+
+// Without anti-aliasing each pixel shows the entry under its centre: a linear gradient across
+// 256 px shows one entry per pixel column, exactly.
+TEST(RenderGradient, LowQualityPixelsTakeTheEntryAtTheirCentre)
+{
+    swf::FillStyle f;
+    f.type = swf::FillType::LinearGradient;
+    const double s = 256.0 * 20 / 32768.0;
+    f.gradient.matrix = swf::Matrix{s, 0, 0, s, 128 * 20, 0};
+    f.gradient.stops = {{0, {0, 0, 0, 255}}, {255, {255, 255, 255, 255}}};
+    ShapeMaker m;
+    m.rect(0, 0, 256, 4, 0, m.fill(f));
+    const QImage img = test::renderShape(m.shape, 256, 4, render::Quality::Low);
+    for (int x : {0, 1, 77, 128, 254, 255})
+        EXPECT_EQ(qRed(img.pixel(x, 2)), x) << "column " << x;
+    EXPECT_EQ(img.pixel(10, 0), img.pixel(10, 3));
+}

@@ -137,15 +137,28 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             b.setTransform(b.transform() * unshift);
         return b;
     };
-    auto brushFor = [&](const swf::FillStyle& fs, const QRectF& area) -> QBrush {
+    // Without anti-aliasing gradients are drawn as images of the device pixels they may cover,
+    // each coloured at its centre on the unshifted, unbiased device grid; the anti-aliased
+    // qualities leave gradients to Qt.
+    const QTransform sampleXf = m_antialias ? xf : xf * m_sampleShift.inverted() * m_pixelBias.inverted();
+    QRect surface(QPoint(0, 0), m_deviceSize.isValid() ? m_deviceSize : QSize(4096, 4096));
+    if (const QPaintDevice* d = p.device())
+        surface = QRect(0, 0, d->width(), d->height());
+    // `area` is in shape twips; `margin` widens it in device pixels.
+    auto brushFor = [&](const swf::FillStyle& fs, const QRectF& area, double margin = 0) -> QBrush {
         if (mask)
             return QBrush(Qt::black);
         if (solid)
             return QBrush(transformedColor(*solid, t.color));
         if (fs.type == swf::FillType::Solid)
             return QBrush(transformedColor(fs.color, t.color));
-        if (fs.isGradient())
-            return unshifted(gradientBrush(fs, t.color));
+        if (fs.isGradient() && m_quality != Quality::Low)
+            return unshifted(smoothGradientBrush(fs, t.color));
+        if (fs.isGradient()) {
+            const int m = int(std::ceil(std::min(margin, 1e5))) + 2;
+            const QRect dev = xf.mapRect(area).toAlignedRect().adjusted(-m, -m, m, m) & surface;
+            return gradientBrush(fs, t.color, sampleXf, xf, dev);
+        }
         if (fs.isBitmap()) {
             const Bitmap* bmp = nullptr;
             if (fs.bitmapData) {
@@ -220,11 +233,6 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             if (sp.style >= table.lines.size())
                 continue;
             const swf::LineStyle& ls = table.lines[sp.style];
-            const QRectF reach = sp.path.controlPointRect().adjusted(-ls.width, -ls.width, ls.width, ls.width);
-            QBrush brush = ls.hasFill && !solid ? brushFor(ls.fill, reach)
-                                                : brushFor(swf::FillStyle{swf::FillType::Solid, ls.color, {}, 0, {}}, reach);
-            if (brush.style() == Qt::NoBrush)
-                continue;
             // Non-scaling strokes keep their width against the object's scale in the
             // direction(s) their flags name.
             double devWidth = ls.width * scale;
@@ -236,6 +244,12 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                 devWidth = ls.width * std::hypot(xf.m11(), xf.m12());
             // Flash draws hairlines and thin strokes one device pixel wide.
             devWidth = std::max(devWidth, 1.0);
+            const double miter = ls.join == swf::JoinStyle::Miter ? std::max(1.0, ls.miterLimit) : 1.0;
+            const QRectF reach = sp.path.controlPointRect().adjusted(-ls.width, -ls.width, ls.width, ls.width);
+            QBrush brush = ls.hasFill && !solid ? brushFor(ls.fill, reach, devWidth * miter)
+                                                : brushFor(swf::FillStyle{swf::FillType::Solid, ls.color, {}, 0, {}}, reach);
+            if (brush.style() == Qt::NoBrush)
+                continue;
             if (!m_antialias) {
                 // Without anti-aliasing Flash covers the pixels whose centres lie inside the
                 // stroke's outline or exactly on its top or left side, not those on its bottom
@@ -279,7 +293,6 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                     pen.setMiterLimit(std::max(1.0, ls.miterLimit));
                 p.strokePath(sp.path, pen);
             }
-            const double miter = ls.join == swf::JoinStyle::Miter ? std::max(1.0, ls.miterLimit) : 1.0;
             strokeReach = std::max(strokeReach, devWidth * miter);
         }
     }

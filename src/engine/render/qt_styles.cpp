@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Zarvello developers
 #include "render/qt_styles.h"
 
+#include "render/gradient.h"
+
 #include <QLinearGradient>
 #include <QRadialGradient>
 
@@ -124,7 +126,7 @@ QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& 
     return stops;
 }
 
-QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx)
+QBrush smoothGradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx)
 {
     const swf::Gradient& g = fill.gradient;
     QGradientStops stops = gradientStops(g, cx);
@@ -153,6 +155,19 @@ QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx)
         brush = QBrush(rg);
     }
     brush.setTransform(toQt(g.matrix));
+    return brush;
+}
+
+QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx, const QTransform& sampleXf,
+                     const QTransform& paintXf, const QRect& area)
+{
+    QImage img = gradientImage(fill, cx, sampleXf, area);
+    bool invertible = false;
+    const QTransform fromDevice = paintXf.inverted(&invertible);
+    if (img.isNull() || !invertible)
+        return QBrush(Qt::NoBrush);
+    QBrush brush(std::move(img));
+    brush.setTransform(QTransform::fromTranslate(area.left(), area.top()) * fromDevice);
     return brush;
 }
 

@@ -22,12 +22,20 @@ inline QTransform toQt(const swf::Matrix& m) { return QTransform(m.a, m.b, m.c, 
 /// A colour after a colour transform.
 QColor transformedColor(swf::Rgba c, const swf::ColorTransform& cx);
 
-/// Gradient stops of a GRADIENT after a colour transform. Equal ratios are nudged apart so
-/// a hard edge stays hard; linear-RGB gradients get extra stops blended in linear light.
+/// Gradient stops of a GRADIENT after a colour transform, for Qt's own gradients. Equal ratios
+/// are nudged apart so a hard edge stays hard; linear-RGB gradients get extra stops blended in
+/// linear light.
 QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& cx);
 
-/// A brush for a gradient fill in shape twips (the gradient square mapped by its matrix).
-QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx);
+/// A brush for a gradient fill in shape twips drawn by Qt (the gradient square mapped by its
+/// matrix), which blends between the ramp's entries: the anti-aliased qualities use it.
+QBrush smoothGradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx);
+
+/// A brush for a gradient fill painted with `paintXf` (shape twips to device pixels): an
+/// image of the gradient over the device rectangle `area`, with every pixel the colour at its
+/// centre as `sampleXf` places it.
+QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx, const QTransform& sampleXf,
+                     const QTransform& paintXf, const QRect& area);
 
 /// A copy of a premultiplied image with a colour transform applied to every pixel; the
 /// image itself when the transform is the identity. Results are cached per bitmap serial.
