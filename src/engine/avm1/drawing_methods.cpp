@@ -162,7 +162,8 @@ std::optional<swf::FillStyle> gradientFill(Activation& act, std::vector<Value>& 
         const double focal = toNumber(act, args[7]);
         if (std::isfinite(focal) && focal != 0) {
             f.type = swf::FillType::FocalGradient;
-            f.gradient.focalPoint = std::clamp(focal, -1.0, 1.0);
+            // Kept as the 8.8 fixed-point number a FOCALGRADIENT holds (truncated).
+            f.gradient.focalPoint = std::trunc(std::clamp(focal, -1.0, 1.0) * 256) / 256;
         }
     }
     return f;
@@ -290,6 +291,9 @@ Value lineGradientStyle(Activation& act, Object* self, std::vector<Value>& args)
 {
     Drawing* d = drawingOf(self);
     if (!d)
+        return Value();
+    // Like beginGradientFill, a call with more arguments than it takes changes nothing.
+    if (args.size() > 8)
         return Value();
     if (auto f = gradientFill(act, args))
         d->lineFill(*f);
