@@ -144,6 +144,37 @@ TEST(RenderFillRule, AliasedStrokeCoversCentresOnItsTopAndLeftSides)
     }
 }
 
+// Fills follow the same rule: a pixel whose centre lies exactly on a fill's left or top edge
+// is covered, one on its right or bottom edge is not, at any scale.
+TEST(RenderFillRule, AliasedFillCoversCentresOnItsTopAndLeftEdges)
+{
+    struct Case {
+        double at, size, scale; // square's corner (px, both axes), side (px, before scaling)
+        int first, last;        // columns (rows) covered
+    };
+    const Case cases[] = {
+        {4.5, 10, 1, 4, 13},    // 4.5 .. 14.5: centres on both edges
+        {4.45, 10, 1, 4, 13},   // a twip before the centres
+        {4.55, 10, 1, 5, 14},   // a twip after them
+        {4, 10, 1, 4, 13},      // edges between centres
+        {3.5, 6, 1.5, 3, 11},   // 3.5 .. 12.5 once scaled
+    };
+    for (const Case& c : cases) {
+        ShapeMaker m;
+        const uint32_t red = m.solid(RED);
+        m.rect(0, 0, c.size, c.size, 0, red);
+        const swf::Matrix at{c.scale, 0, 0, c.scale, c.at * 20, c.at * 20};
+        const QImage img = test::renderImage(20, 20, render::Quality::Low, [&](render::QtRenderer& r) {
+            r.drawDynamicShape(m.shape, nullptr, {at, {}});
+        });
+        for (int i = 0; i < 20; ++i) {
+            const bool inside = i >= c.first && i <= c.last;
+            EXPECT_EQ(img.pixel(i, 8) != WHITE, inside) << "corner " << c.at << " scale " << c.scale << " column " << i;
+            EXPECT_EQ(img.pixel(8, i) != WHITE, inside) << "corner " << c.at << " scale " << c.scale << " row " << i;
+        }
+    }
+}
+
 // The corners of a 3 px rectangle outline: with round joins a pixel whose centre lies just
 // outside the join's circle stays empty.
 TEST(RenderFillRule, AliasedStrokeJoinsFollowTheOutline)

@@ -195,7 +195,8 @@ void StageWalker::drawObject(const engine::DisplayObject& obj, const RenderTrans
     // Flash draws an object cached as a bitmap into a bitmap whose corner is the top left of
     // its bounds, and puts that bitmap down on whole pixels: the drawing moves by the rounding
     // of that corner (a shape whose bounds start at x = 35.5 px is drawn half a pixel right).
-    if (!asMask && obj.cacheAsBitmap) {
+    // An object with filters is always drawn through such a bitmap.
+    if (!asMask && (obj.cacheAsBitmap || !obj.filters.empty())) {
         swf::Rect box;
         if (localBounds(obj, box, nesting)) {
             const swf::Rect placed = mapRect(t.matrix, box);
