@@ -84,6 +84,15 @@ TEST(AliasedFill, FillRules)
     const QPainterPath big = coveredPixels({poly({{-1e6, -1e6}, {1e6, -1e6}, {1e6, 1e6}, {-1e6, 1e6}})},
                                            Qt::OddEvenFill, clip);
     EXPECT_EQ(big.boundingRect(), QRectF(clip));
+    for (double far : {1e300, -1e300, 1e12}) {
+        const QPainterPath none =
+            coveredPixels({poly({{0, far}, {5, far}, {5, far * 2}, {0, far * 2}})}, Qt::OddEvenFill, clip);
+        EXPECT_TRUE(none.isEmpty()) << far;
+    }
+    // Edges spanning nearly the whole range of doubles still cross rows at finite places.
+    const QPainterPath wide = coveredPixels({poly({{-1e308, 0}, {1e308, 0.6}, {1e308, 4}, {-1e308, 4}})},
+                                            Qt::OddEvenFill, clip);
+    EXPECT_EQ(rowOf(wide, 2, 10), "##########");
 }
 
 // Curves become lines between points on the curve, halved until the control point is within

@@ -114,6 +114,9 @@ QPainterPath coveredPixels(const std::vector<QPolygonF>& polygons, Qt::FillRule 
     std::vector<const Seg*> active;
     std::vector<std::pair<double, int>> xs;
     size_t next = 0;
+    // Edges wholly above or below the clip (at any distance) cover no row.
+    if (!(firstRow < endRow))
+        return spans;
     for (int row = int(firstRow); row < int(endRow); ++row) {
         // An edge covers the rows whose centre lies from its top (included) to its bottom.
         const double yc = row + 0.5;
@@ -123,14 +126,15 @@ QPainterPath coveredPixels(const std::vector<QPolygonF>& polygons, Qt::FillRule 
                      active.end());
         xs.clear();
         for (const Seg* s : active) {
-            const double dxdy = (s->x1 - s->x0) / (s->y1 - s->y0);
-            double x = s->x0 + (yc - s->y0) * dxdy;
-            // A centre exactly on an edge: Flash steps along edges with the slope rounded
-            // toward zero, so an edge leaning left as it goes down passes just right of
-            // such a centre, and any other edge just left of it.
+            // (Interpolated so that edges of any finite size give a finite crossing.)
+            const double t = std::clamp((yc - s->y0) / (s->y1 - s->y0), 0.0, 1.0);
+            double x = s->x0 * (1 - t) + s->x1 * t;
+            // A centre exactly on an edge: Flash counts an edge leaning left as it goes down
+            // as passing just right of such a centre, and any other edge as passing just left
+            // of it (as if it stepped along edges with the slope rounded toward zero).
             const double f = x - 0.5 - std::floor(x - 0.5);
             if (f < TIE || f > 1 - TIE)
-                x = std::round(x - 0.5) + 0.5 + (dxdy < 0 ? TIE : -TIE);
+                x = std::round(x - 0.5) + 0.5 + (s->x1 < s->x0 ? TIE : -TIE);
             xs.emplace_back(x, s->dir);
         }
         std::sort(xs.begin(), xs.end());
