@@ -21,15 +21,14 @@ class BitReader {
 public:
     explicit BitReader(std::span<const uint8_t> data) : m_data(data), m_size(data.size() * 8) {}
 
+    // The next n bits (1 to 24).
     uint32_t peek(int n) const
     {
-        uint32_t v = 0;
-        size_t pos = m_pos;
-        for (int i = 0; i < n; ++i, ++pos) {
-            const uint32_t bit = pos < m_size ? (m_data[pos / 8] >> (7 - pos % 8)) & 1u : 0u;
-            v = v << 1 | bit;
-        }
-        return v;
+        const size_t byte = m_pos / 8;
+        uint32_t window = 0;
+        for (size_t i = 0; i < 4; ++i)
+            window = window << 8 | (byte + i < m_data.size() ? m_data[byte + i] : 0u);
+        return (window << (m_pos % 8)) >> (32 - n);
     }
     void skip(int n) { m_pos += size_t(n); }
     uint32_t bits(int n)
