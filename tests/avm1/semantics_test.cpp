@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zv::avm1::test {
 namespace {
 
@@ -224,6 +226,46 @@ TEST(Avm1Semantics, concatenated_surrogate_halves_make_one_character)
         a.pushRegister(1).push("\xF0\x9F\x98\x9C").op(A::StrictEquals).op(A::Trace);
     }
     EXPECT_EQ(run(a, 8), "\xF0\x9F\x98\x9C\n2\ntrue\n\xF0\x9F\x98\x9C\n2\ntrue");
+}
+
+TEST(Avm1Semantics, set_prop_flags_reads_names_of_other_objects_from_their_string)
+{
+    // The names object is no array: its toString gives "a,b", called after the flag arguments.
+    Asm valueOfSet, valueOfClear, names;
+    valueOfSet.trace("set").push(1.0).op(A::Return);
+    valueOfClear.trace("clear").push(0.0).op(A::Return);
+    names.trace("names").push("a,b").op(A::Return);
+    Asm a;
+    a.push("o").push("a").push(1.0).push("b").push(2.0).push("c").push(3.0).push(3.0).op(A::InitObject)
+        .op(A::SetVariable);
+    a.push("valueOf").function("", {}, valueOfClear).push(1.0).op(A::InitObject);
+    a.push("valueOf").function("", {}, valueOfSet).push(1.0).op(A::InitObject);
+    a.push("toString").function("", {}, names).push(1.0).op(A::InitObject);
+    a.push("o").op(A::GetVariable).push(4.0).push("ASSetPropFlags").op(A::CallFunction).op(A::Pop);
+    Asm body;
+    body.push("k").op(A::GetVariable).op(A::Trace);
+    a.push("o").op(A::GetVariable).op(A::Enumerate2);
+    a.label("loop").storeRegister(0).pushNull().op(A::Equals2).branchIf("done");
+    a.push("k").pushRegister(0).op(A::SetVariable).push("k").op(A::GetVariable).op(A::Trace).jump("loop");
+    a.label("done");
+    EXPECT_EQ(run(a, 8), "set\nclear\nnames\nc");
+}
+
+TEST(Avm1Semantics, register_class_takes_functions_and_null_only)
+{
+    Asm ctor;
+    Asm a;
+    a.function("F", {}, ctor);
+    auto registerAs = [&](const std::function<void(Asm&)>& pushClass) {
+        pushClass(a);
+        a.push("sym").push(2.0).push("Object").op(A::GetVariable).push("registerClass").op(A::CallMethod).op(A::Trace);
+    };
+    registerAs([](Asm& x) { x.push("F").op(A::GetVariable); });
+    registerAs([](Asm& x) { x.pushNull(); });
+    registerAs([](Asm& x) { x.push(12.0); });
+    registerAs([](Asm& x) { x.push(0.0).op(A::InitObject); });
+    registerAs([](Asm& x) { x.push("F"); });
+    EXPECT_EQ(run(a, 8), "true\ntrue\nfalse\nfalse\nfalse");
 }
 
 } // namespace

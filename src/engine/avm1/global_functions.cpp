@@ -180,7 +180,8 @@ Value asSetPropFlags(Activation& act, Object*, std::vector<Value>& args)
     const Value& list = arg(args, 1);
     if (list.isNull()) {
         all = true;
-    } else if (Object* a = list.object()) {
+    } else if (Object* a = list.object(); a && a->kind() == ObjectKind::Array) {
+        // An array lists the names; any other object gives them through its string form.
         // A hostile length (NaN, negative, huge) reads as an empty or capped list.
         int n = int(std::clamp<int64_t>(toInt32(toNumber(act, a->get(act, "length"))), 0, int64_t(Vm::MAX_ARRAY_LENGTH)));
         for (int i = 0; i < n; ++i) names.push_back(toString(act, a->get(act, std::to_string(i))));

@@ -118,8 +118,10 @@ Value registerClass(Activation& act, Object*, std::vector<Value>& args)
     if (args.size() < 2) return Value(false);
     std::string name = key(act, args[0]);
     if (act.vm.display) name = act.vm.display->movieKey(act.baseClip) + name;
-    if (args[1].isObject()) act.vm.registeredClasses[name] = args[1].object();
-    else act.vm.registeredClasses.erase(name);
+    // A function registers, null or undefined unregisters; anything else is refused.
+    if (isFunction(args[1])) act.vm.registeredClasses[name] = args[1].object();
+    else if (args[1].isNullish()) act.vm.registeredClasses.erase(name);
+    else return Value(false);
     return Value(true);
 }
 
