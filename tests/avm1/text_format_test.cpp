@@ -53,6 +53,20 @@ TEST(Avm1TextFormat, constructor_arguments_and_unset_members)
     EXPECT_EQ(run(a), "Arial\n10\n16711680\ntrue\nnull\ncenter\nnull\nnull");
 }
 
+TEST(Avm1TextFormat, font_names_keep_64_characters)
+{
+    // Through the constructor and the setter alike.
+    const std::string name = "abcdefghij" + std::string(60, 'x') + "\xC3\xA9";
+    Asm a;
+    a.push(name).push(1.0).push("TextFormat").op(A::NewObject).storeRegister(1).op(A::Pop);
+    a.pushRegister(1).push("font").op(A::GetMember).op(A::Trace);
+    a.pushRegister(1).push("font").push("short").op(A::SetMember);
+    a.pushRegister(1).push("font").op(A::GetMember).op(A::Trace);
+    a.pushRegister(1).push("font").push("\xC3\xA9" + std::string(70, 'y')).op(A::SetMember);
+    a.pushRegister(1).push("font").op(A::GetMember).op(A::Trace);
+    EXPECT_EQ(run(a), name.substr(0, 64) + "\nshort\n\xC3\xA9" + std::string(63, 'y'));
+}
+
 TEST(Avm1TextFormat, tab_stops_read_any_list)
 {
     Asm a;

@@ -68,6 +68,16 @@ TEST(HtmlText, CondenseWhiteFoldsSpacesAndLineBreaks)
     EXPECT_EQ(kept.text(), u"a  \rb");
 }
 
+TEST(HtmlText, FieldOfOneLineRunsItsParagraphsTogether)
+{
+    RichText single;
+    parseHtml("<p>one</p><p>two</p>three", plain(), false, single, false);
+    EXPECT_EQ(single.text(), u"onetwothree");
+    RichText multi;
+    parseHtml("<p>one</p><p>two</p>three", plain(), false, multi, true);
+    EXPECT_EQ(multi.text(), u"one\rtwo\rthree");
+}
+
 TEST(RichText, FormatsOfRangesAndEdits)
 {
     RichText t;

@@ -638,7 +638,7 @@ void installTextFieldMembers(Vm& vm)
     vm.defineMethods(proto, {
         {"getDepth", getDepth, 0}, {"removeTextField", removeTextField, 0}, {"getTextFormat", getTextFormat, 0}, {"setTextFormat", setTextFormat, 0},
         {"getNewTextFormat", getNewTextFormat, 0}, {"setNewTextFormat", setNewTextFormat, 0},
-        {"replaceSel", replaceSel, 0}, {"replaceText", replaceText, Version8},
+        {"replaceSel", replaceSel, 0}, {"replaceText", replaceText, Version7},
     });
 }
 

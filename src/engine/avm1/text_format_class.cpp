@@ -37,6 +37,15 @@ template <class T> Value optional(const std::optional<T>& v)
 
 Value stringOrNull(const std::optional<std::string>& v) { return v ? Value(*v) : Value::null(); }
 
+// A font name keeps its first 64 characters.
+std::string fontName(const std::string& s)
+{
+    if (s.size() <= 64) return s;
+    std::u16string u = utf8ToUtf16(s);
+    if (u.size() <= 64) return s;
+    return utf16ToUtf8(std::u16string_view(u).substr(0, 64));
+}
+
 // One member: how to read and write it.
 struct Member {
     const char* name;
@@ -250,7 +259,20 @@ void installTextFormatClass(Vm& vm)
         {"bullet", TF_BOOL(bullet)},
         {"color", getColor, setColor},
         {"display", getDisplay, setDisplay},
-        {"font", TF_STRING(font)},
+        {"font",
+         [](Activation&, Object* self, std::vector<Value>&) -> Value {
+             TextFormat* f = formatOf(self);
+             return f ? stringOrNull(f->font) : Value();
+         },
+         [](Activation& act, Object* self, std::vector<Value>& args) -> Value {
+             TextFormat* f = formatOf(self);
+             if (!f) return Value();
+             if (arg(args, 0).isNullish())
+                 f->font.reset();
+             else
+                 f->font = fontName(toString(act, args[0]));
+             return Value();
+         }},
         {"indent", TF_NUMBER(indent, asInt)},
         {"italic", TF_BOOL(italic)},
         {"kerning", TF_BOOL(kerning)},

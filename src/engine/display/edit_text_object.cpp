@@ -118,7 +118,7 @@ void EditTextObject::clampSelection()
 void EditTextObject::setHtmlText(const std::string& source)
 {
     RichText parsed;
-    parseHtml(source, newFormat, condenseWhite, parsed);
+    parseHtml(source, newFormat, condenseWhite, parsed, multiline);
     rich = std::move(parsed);
     clampSelection();
     touch();

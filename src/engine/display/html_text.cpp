@@ -239,7 +239,7 @@ std::string escapeAttr(const std::string& s)
 
 } // namespace
 
-void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite, RichText& out)
+void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite, RichText& out, bool multiline)
 {
     struct Open {
         std::string name;
@@ -287,10 +287,12 @@ void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite
             while (k > 0 && stack[k - 1].name != n)
                 --k;
             if (k == 0) continue;
-            if (n == "p" || n == "li") newline();
+            // A field of one line runs its paragraphs together.
+            const bool paragraph = (n == "p" || n == "li") && multiline;
+            if (paragraph) newline();
             current = stack[k - 1].format;
             stack.resize(k - 1);
-            if (n == "p" || n == "li") endsWithParagraph = true;
+            if (paragraph) endsWithParagraph = true;
             continue;
         }
         size_t lt = html.find('<', i);

@@ -69,7 +69,8 @@ private:
 /// Parses the HTML subset of text fields (P, BR, FONT, B, I, U, A, LI, TEXTFORMAT, SPAN and
 /// entities) onto `out`, starting from `base`. With `condenseWhite`, runs of white space become
 /// one space and line breaks in the source are ignored.
-void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite, RichText& out);
+void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite, RichText& out,
+               bool multiline = true);
 /// Writes text as the field's htmlText: one <P> (and <TEXTFORMAT> when needed) per paragraph.
 std::string toHtml(const RichText& text, const TextFormat& fallback);
 
