@@ -268,5 +268,33 @@ TEST(Avm1Semantics, register_class_takes_functions_and_null_only)
     EXPECT_EQ(run(a, 8), "true\ntrue\nfalse\nfalse\nfalse");
 }
 
+TEST(Avm1Semantics, child_nodes_is_one_array_the_node_keeps_writing)
+{
+    // a = x.firstChild.childNodes stays the node's array: appendChild writes the new child's slot
+    // (over whatever a script pushed there), removeNode rewrites the whole list.
+    auto element = [](Asm& a, const char* name) {
+        a.push(name).push(1.0).push("x").op(A::GetVariable).push("createElement").op(A::CallMethod);
+    };
+    auto append = [&](Asm& a, const char* name) {
+        element(a, name);
+        a.push(1.0).push("x").op(A::GetVariable).push("firstChild").op(A::GetMember).push("appendChild")
+            .op(A::CallMethod).op(A::Pop);
+    };
+    Asm a;
+    a.push("x").push("<l><a/><b/></l>").push(1.0).push("XML").op(A::NewObject).op(A::SetVariable);
+    a.push("a").push("x").op(A::GetVariable).push("firstChild").op(A::GetMember).push("childNodes")
+        .op(A::GetMember).op(A::SetVariable);
+    append(a, "c");
+    a.traceVar("a");
+    element(a, "d");
+    a.push(1.0).push("a").op(A::GetVariable).push("push").op(A::CallMethod).op(A::Pop);
+    append(a, "e");
+    a.traceVar("a");
+    a.push(0.0).push("a").op(A::GetVariable).push(0.0).op(A::GetMember).push("removeNode").op(A::CallMethod)
+        .op(A::Pop);
+    a.traceVar("a");
+    EXPECT_EQ(run(a, 8), "<a />,<b />,<c />\n<a />,<b />,<c />,<e />\n<b />,<c />,<e />");
+}
+
 } // namespace
 } // namespace zv::avm1::test

@@ -22,12 +22,16 @@ public:
     bool isDocument = false;
     /// XML.loaded: kept natively, so setting it makes no own property.
     Value loaded;
+    /// The childNodes array scripts got: one array per node, kept up to date with the children.
+    ArrayObject* childArray = nullptr;
 
     bool getVirtual(Activation& act, const std::string& key, Value& out) override;
     bool setVirtual(Activation& act, const std::string& key, const Value& v) override;
 };
 
 XmlNode* asNode(Object* o) { return dynamic_cast<XmlNode*>(o); }
+
+void syncChildArray(XmlNode* n);
 
 Value nodeValue(XmlNode* n) { return n ? Value(static_cast<Object*>(n)) : Value::null(); }
 
@@ -62,9 +66,11 @@ bool XmlNode::getVirtual(Activation& act, const std::string& key, Value& out)
         int i = indexIn(this);
         out = i > 0 ? nodeValue(parent->children[size_t(i - 1)]) : Value::null();
     } else if (k == "childNodes") {
-        std::vector<Value> items;
-        for (auto* c : children) items.push_back(Value(static_cast<Object*>(c)));
-        out = Value(static_cast<Object*>(act.vm.newArray(items)));
+        if (!childArray) {
+            childArray = act.vm.newArray();
+            syncChildArray(this);
+        }
+        out = Value(static_cast<Object*>(childArray));
     } else if (k == "attributes") {
         if (!attributes) attributes = act.vm.newObject();
         out = Value(attributes);
@@ -129,9 +135,23 @@ XmlNode* newNode(Vm& vm, Object* proto, int type)
     return n;
 }
 
+// Writes the node's children into the childNodes array scripts hold (whatever they put there).
+void syncChildArray(XmlNode* n)
+{
+    ArrayObject* a = n ? n->childArray : nullptr;
+    if (!a) return;
+    a->truncate(0);
+    for (size_t i = 0; i < n->children.size(); ++i) a->define(std::to_string(i), Value(static_cast<Object*>(n->children[i])));
+    a->length = double(n->children.size());
+}
+
 void detach(XmlNode* c)
 {
     if (!c->parent) return;
+    struct Sync {
+        XmlNode* n;
+        ~Sync() { syncChildArray(n); }
+    } sync{c->parent};
     auto& v = c->parent->children;
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i] == c) {
@@ -376,6 +396,12 @@ Value appendChild(Activation&, Object* self, std::vector<Value>& args)
     detach(c);
     c->parent = n;
     n->children.push_back(c);
+    // Only the new child's slot of the childNodes array is written.
+    if (ArrayObject* a = n->childArray) {
+        size_t i = n->children.size() - 1;
+        a->define(std::to_string(i), Value(static_cast<Object*>(c)));
+        if (double(i) >= a->length) a->length = double(i + 1);
+    }
     return Value();
 }
 
@@ -391,6 +417,7 @@ Value insertBefore(Activation&, Object* self, std::vector<Value>& args)
         if (v[i] == before) {
             v.insert(v.begin() + long(i), c);
             c->parent = n;
+            syncChildArray(n);
             break;
         }
     return Value();
@@ -471,6 +498,7 @@ Value parseXml(Activation& act, Object* self, std::vector<Value>& args)
     for (auto* c : doc->children) c->parent = nullptr;
     doc->children.clear();
     int status = parseInto(act, doc, toString(act, arg(args, 0)), toBoolean(act, doc->get(act, "ignoreWhite")));
+    syncChildArray(doc);
     doc->set(act, "status", Value(double(status)));
     return Value();
 }
