@@ -209,3 +209,33 @@ TEST(DrawingGradient, LineGradientStyleWithTooManyArgumentsKeepsTheSolidLine)
             EXPECT_GT(qRed(onLine) + qBlue(onLine), 200) << "the gradient shows on the line";
     }
 }
+
+// The gradient matrix keeps its scale and rotation as 16.16 fixed point (truncated): far from
+// the gradient square a repeating gradient shows where that moves it.
+TEST(DrawingGradient, MatrixScaleIsSixteenSixteenFixedPoint)
+{
+    // {a, b, c, d, tx, ty}: a linear gradient 33 twips wide, repeated across the stage.
+    const double a = 0.001;
+    std::vector<Bytes> script = {call("c", "beginGradientFill",
+                                      {S("linear"), redToBlue(), opaque(), fullRange(),
+                                       Obj({{"a", S("0.001")}, {"b", I(0)}, {"c", I(0)}, {"d", S("0.001")}, {"tx", I(0)}, {"ty", I(0)}}),
+                                       S("repeat")})};
+    for (auto& s : square(0, 0, 100, 10))
+        script.push_back(s);
+    script.push_back(call("c", "endFill", {}));
+    const QImage img = stageAfter(script);
+    swf::Gradient g;
+    g.stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}};
+    g.spread = swf::SpreadMode::Repeat;
+    const render::GradientShader shader(g, {});
+    auto wrongColumns = [&](double scale) {
+        int wrong = 0;
+        for (int x = 0; x < 100; ++x) {
+            const double gx = (x + 0.5) * 20 / scale;
+            wrong += img.pixel(x, 5) != QRgb(shader.colourAt(render::gradientPosition(swf::FillType::LinearGradient, 0, gx, 0)) | 0xFF000000u);
+        }
+        return wrong;
+    };
+    EXPECT_EQ(wrongColumns(std::trunc(a * 65536) / 65536), 0);
+    EXPECT_GT(wrongColumns(a), 0);
+}

@@ -284,13 +284,19 @@ TEST(RenderGradient, LinearRgbBlendsEntriesAndDarkensTranslucentColours)
     g.interpolation = swf::InterpolationMode::LinearRgb;
     g.stops = {{50, {255, 0, 0, 255}}, {50, {0, 0, 255, 255}}}; // the second stop moves to entry 51
     const render::GradientShader hard(g, {});
-    // Entry 50 is red, entry 51 blue; their colours sit 0.43 of a step into the entry, and
-    // the blend between is linear light.
-    EXPECT_EQ(split(hard.colourAt(50.43 / 256)).r, 255);
-    EXPECT_EQ(split(hard.colourAt(51.43 / 256)).b, 255);
-    const Argb mid = split(hard.colourAt(50.93 / 256));
+    // Entry 50 is red, entry 51 blue; their colours sit in the middle of their steps, and the
+    // blend between is linear light.
+    EXPECT_EQ(split(hard.colourAt(50.5 / 256)).r, 255);
+    EXPECT_EQ(split(hard.colourAt(51.5 / 256)).b, 255);
+    const Argb mid = split(hard.colourAt(51.0 / 256));
     EXPECT_NEAR(mid.r, 188, 1); // half of linear 255 shows as sRGB 188
     EXPECT_NEAR(mid.b, 188, 1);
+    // Reflected, the blend runs through the mirrored entries: 461 steps in is entry 50's middle.
+    g.spread = swf::SpreadMode::Reflect;
+    const render::GradientShader reflected(g, {});
+    EXPECT_EQ(reflected.colourAt(461.5 / 256), hard.colourAt(50.5 / 256));
+    EXPECT_EQ(reflected.colourAt(461.0 / 256), hard.colourAt(51.0 / 256));
+    EXPECT_EQ(split(reflected.colourAt(460.5 / 256)).b, 255);
 
     // A repeat starts afresh: no blend from the last entry into the first.
     g.spread = swf::SpreadMode::Repeat;

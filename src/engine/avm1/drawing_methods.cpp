@@ -107,6 +107,10 @@ std::optional<swf::Matrix> gradientMatrix(Activation& act, const Value& v)
     for (double d : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         if (!std::isfinite(d))
             return std::nullopt;
+    // Flash keeps the scale and rotation as the 16.16 fixed-point numbers of a MATRIX
+    // (truncated), which shows where a gradient repeats far from its square.
+    for (double* d : {&m.a, &m.b, &m.c, &m.d})
+        *d = std::trunc(std::clamp(*d, -32768.0, 32767.0) * 65536.0) / 65536.0;
     return m;
 }
 

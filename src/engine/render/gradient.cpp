@@ -123,20 +123,22 @@ uint32_t GradientShader::colourAt(double position) const
     if (!m_linearRgb)
         return m_argb[rampIndex(long(std::floor(p)), m_spread)];
     // Linear-RGB gradients blend the two nearest entries in linear light, each entry's colour
-    // sitting 0.43 of a step into it. Reflected parts blend the mirrored entries; a repeat
-    // starts afresh at the start of each round, with a hard edge.
-    double q = p - 0.43;
-    if (m_spread == swf::SpreadMode::Repeat)
-        q = p - 256.0 * std::floor(p / 256.0) - 0.43;
-    const double k = std::floor(q);
-    const float f = float(q - k);
-    int i0 = rampIndex(long(k), m_spread), i1 = rampIndex(long(k) + 1, m_spread);
+    // sitting in the middle of its step. The position is spread into the ramp first: a repeat
+    // starts afresh with a hard edge, a reflection blends the mirrored entries, and no blend
+    // reaches past either end.
+    double inRamp = p;
     if (m_spread == swf::SpreadMode::Repeat) {
-        i0 = std::clamp(long(k), 0L, 255L);
-        i1 = std::clamp(long(k) + 1, 0L, 255L);
+        inRamp = p - 256.0 * std::floor(p / 256.0);
+    } else if (m_spread == swf::SpreadMode::Reflect) {
+        inRamp = p - 512.0 * std::floor(p / 512.0);
+        if (inRamp > 256.0)
+            inRamp = 512.0 - inRamp;
     }
-    const Entry& e0 = m_entries[i0];
-    const Entry& e1 = m_entries[i1];
+    const double q = std::clamp(inRamp - 0.5, 0.0, 255.0);
+    const int k = std::min(int(q), 254);
+    const float f = float(q - k);
+    const Entry& e0 = m_entries[k];
+    const Entry& e1 = m_entries[k + 1];
     float c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = e0.c[i] + (e1.c[i] - e0.c[i]) * f;
