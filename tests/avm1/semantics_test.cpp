@@ -296,5 +296,20 @@ TEST(Avm1Semantics, child_nodes_is_one_array_the_node_keeps_writing)
     EXPECT_EQ(run(a, 8), "<a />,<b />,<c />\n<a />,<b />,<c />,<e />\n<b />,<c />,<e />");
 }
 
+TEST(Avm1Semantics, append_child_leaves_a_node_that_has_a_parent)
+{
+    // <a/><b/>: appending a again changes nothing; once removed, it goes to the end.
+    Asm a;
+    a.push("x").push("<a/><b/>").push(1.0).push("XML").op(A::NewObject).op(A::SetVariable);
+    a.push("n").push("x").op(A::GetVariable).push("firstChild").op(A::GetMember).op(A::SetVariable);
+    for (bool removeFirst : {false, true}) {
+        if (removeFirst) a.push(0.0).push("n").op(A::GetVariable).push("removeNode").op(A::CallMethod).op(A::Pop);
+        a.push("n").op(A::GetVariable).push(1.0).push("x").op(A::GetVariable).push("appendChild").op(A::CallMethod)
+            .op(A::Pop);
+        a.traceVar("x");
+    }
+    EXPECT_EQ(run(a, 8), "<a /><b />\n<b /><a />");
+}
+
 } // namespace
 } // namespace zv::avm1::test

@@ -16,12 +16,23 @@ Value textLoadBytesTotal(Activation& act, Object* self, std::vector<Value>&)
     return self ? self->get(act, "_bytesTotal") : Value();
 }
 
+namespace {
+
+// The loader's byte counts can't be deleted by scripts.
+void setByteCount(Activation& act, Object* target, const char* name, const Value& v)
+{
+    target->set(act, name, v);
+    if (Property* p = target->props().find(name, true)) p->flags |= DontDelete;
+}
+
+} // namespace
+
 void startTextLoad(Activation& act, Object* target, const std::string& url)
 {
     Vm& vm = act.vm;
     target->set(act, "loaded", Value(false));
-    target->set(act, "_bytesLoaded", Value(0.0));
-    target->set(act, "_bytesTotal", Value());
+    setByteCount(act, target, "_bytesLoaded", Value(0.0));
+    setByteCount(act, target, "_bytesTotal", Value());
     std::optional<std::string> path = localFilePath(vm.baseDir, url);
     vm.pendingLoads.push_back([&vm, target, path]() {
         Activation a(vm, vm.rootSwfVersion);
@@ -31,8 +42,8 @@ void startTextLoad(Activation& act, Object* target, const std::string& url)
         Value data;
         if (bytes) {
             double size = double(bytes->size());
-            target->set(a, "_bytesLoaded", Value(size));
-            target->set(a, "_bytesTotal", Value(size));
+            setByteCount(a, target, "_bytesLoaded", Value(size));
+            setByteCount(a, target, "_bytesTotal", Value(size));
             size_t skip = bytes->size() >= 3 && (*bytes)[0] == 0xEF && (*bytes)[1] == 0xBB && (*bytes)[2] == 0xBF ? 3 : 0;
             data = Value(std::string(bytes->begin() + long(skip), bytes->end()));
         }

@@ -393,7 +393,8 @@ Value appendChild(Activation&, Object* self, std::vector<Value>& args)
     if (!n || !c || c == n) return Value();
     for (XmlNode* p = n; p; p = p->parent)
         if (p == c) return Value();
-    detach(c);
+    // A node still in a tree stays where it is: it has to be removed first.
+    if (c->parent) return Value();
     c->parent = n;
     n->children.push_back(c);
     // Only the new child's slot of the childNodes array is written.
