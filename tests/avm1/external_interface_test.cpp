@@ -55,5 +55,24 @@ TEST(Avm1ExternalInterface, values_become_call_xml)
                       "id=\"k\"><undefined/></property></object></property></array>");
 }
 
+TEST(Avm1ExternalInterface, objects_with_a_length_go_as_arrays)
+{
+    auto toXml = [](Asm& a) {
+        a.push(1.0).push("flash").op(A::GetVariable).push("external").op(A::GetMember);
+        a.push("ExternalInterface").op(A::GetMember).push("_toXML").op(A::CallMethod).op(A::Trace);
+    };
+    Asm a;
+    // new String("ab"), {length: 1}, {k: 1}
+    a.push("ab").push(1.0).push("String").op(A::NewObject);
+    toXml(a);
+    a.push("length").push(1.0).push(1.0).op(A::InitObject);
+    toXml(a);
+    a.push("k").push(1.0).push(1.0).op(A::InitObject);
+    toXml(a);
+    EXPECT_EQ(run(a), "<array><property id=\"0\"><undefined/></property><property id=\"1\"><undefined/></property>"
+                      "</array>\n<array><property id=\"0\"><undefined/></property></array>\n"
+                      "<object><property id=\"k\"><number>1</number></property></object>");
+}
+
 } // namespace
 } // namespace zv::avm1::test

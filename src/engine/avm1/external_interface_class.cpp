@@ -100,8 +100,8 @@ std::string toXml(Activation& act, const Value& v, int depth)
     case ValueType::Object: break;
     }
     if (isFunction(v)) return "<null/>";
-    Object* arrayCtor = act.vm.global->get(act, "Array").object();
-    if (v.o->kind() == ObjectKind::Array || (arrayCtor && instanceOf(act, v.o, arrayCtor)))
+    // Anything with a length goes as an array: String objects and plain objects too.
+    if (v.o->kind() == ObjectKind::Array || !v.o->get(act, "length").isUndefined())
         return arrayToXml(act, v, depth);
     return objectToXml(act, v, depth);
 }
