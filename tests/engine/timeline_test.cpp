@@ -107,6 +107,66 @@ TEST(Timeline, placeMoveRemoveAndLoop)
     EXPECT_DOUBLE_EQ(f.at(1)->matrix.tx, 100);
 }
 
+// A placement on a depth the timeline already holds keeps the object there and goes in just
+// below it; the depth then finds the newcomer, and taking it off leaves the first one.
+TEST(Timeline, placingOnATakenDepthGoesInBelowWhatIsThere)
+{
+    test::SwfBuilder b;
+    b.rectShape(1, 0, 0, 10, 10, {255, 0, 0})
+        .rectShape(2, 5, 5, 10, 10, {0, 0, 0})
+        .place(3, 1, 0, 0, "first")
+        .place(3, 2, 0, 0, "second")
+        .showFrame()
+        .move(3, 20, 0)
+        .showFrame()
+        .remove(3)
+        .showFrame();
+    Fixture f(b.build());
+    f.player.setLoop(false);
+    const auto& list = f.player.root()->children();
+    ASSERT_EQ(list.count(3), 2u);
+    std::vector<std::string> order;
+    for (const auto& [depth, child] : list)
+        order.push_back(child->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"second", "first"})); // bottom first
+    ASSERT_TRUE(f.at(3));
+    EXPECT_EQ(f.at(3)->name, "second");
+    EXPECT_TRUE(f.player.root()->childByName("first"));
+
+    f.player.runFrame(); // a move changes the object the depth finds
+    EXPECT_DOUBLE_EQ(f.player.root()->childByName("second")->matrix.tx, 400);
+    EXPECT_DOUBLE_EQ(f.player.root()->childByName("first")->matrix.tx, 0);
+
+    f.player.runFrame(); // and so does a removal
+    ASSERT_EQ(list.count(3), 1u);
+    EXPECT_EQ(f.at(3)->name, "first");
+}
+
+// Looping back rebuilds a shared depth like any other: only the object of frame 1 stays, so
+// each pass through the frames ends with the same objects.
+TEST(Timeline, loopingClearsLaterPlacementsOnASharedDepth)
+{
+    test::SwfBuilder b;
+    b.rectShape(1, 0, 0, 10, 10, {255, 0, 0})
+        .place(1, 1, 0, 0, "x")
+        .showFrame()
+        .place(1, 1, 0, 0, "y")
+        .showFrame()
+        .place(1, 1, 0, 0, "z")
+        .showFrame();
+    Fixture f(b.build());
+    const auto& list = f.player.root()->children();
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(list.count(1), 1u) << "pass " << pass;
+        f.player.runFrame();
+        f.player.runFrame();
+        EXPECT_EQ(list.count(1), 3u) << "pass " << pass;
+        f.player.runFrame(); // back to frame 1
+        ASSERT_TRUE(f.at(1));
+        EXPECT_EQ(f.at(1)->name, "x");
+    }
+}
+
 TEST(Timeline, withoutLoopTheRootStopsOnItsLastFrame)
 {
     test::SwfBuilder b;

@@ -8,7 +8,7 @@ namespace zv::engine {
 
 namespace {
 
-void buildRecords(ButtonObject& button, PlayerState& player, std::map<int, std::shared_ptr<DisplayObject>>& out,
+void buildRecords(ButtonObject& button, PlayerState& player, DisplayList& out,
                   bool (*wanted)(const swf::ButtonRecord&, ButtonState), ButtonState state, bool named)
 {
     out.clear();
@@ -33,7 +33,8 @@ void buildRecords(ButtonObject& button, PlayerState& player, std::map<int, std::
         // Children scripts can reach are numbered like timeline instances.
         if (named && obj->kind() != DisplayKind::Graphic)
             obj->name = player.nextInstanceName();
-        out[rec.depth] = obj;
+        out.erase(rec.depth);
+        out.emplace(rec.depth, obj);
         if (obj->kind() == DisplayKind::MovieClip)
             static_cast<MovieClip&>(*obj).enterFirstFrame(player);
     }
@@ -71,7 +72,7 @@ void ButtonObject::setState(ButtonState state, PlayerState& player)
     player.sound.buttonStateChanged(*this, from, state);
 }
 
-const std::map<int, std::shared_ptr<DisplayObject>>& ButtonObject::hitChildren(PlayerState& player)
+const DisplayList& ButtonObject::hitChildren(PlayerState& player)
 {
     if (!m_hitBuilt) {
         buildRecords(*this, player, m_hitChildren, inHit, m_state, false);

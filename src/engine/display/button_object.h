@@ -22,9 +22,9 @@ public:
     /// Switches state and rebuilds the children shown.
     void setState(ButtonState state, PlayerState& player);
     /// Children of the current state, by depth.
-    const std::map<int, std::shared_ptr<DisplayObject>>& children() const { return m_children; }
+    const DisplayList& children() const { return m_children; }
     /// Children of the hit-test records, by depth (built on demand).
-    const std::map<int, std::shared_ptr<DisplayObject>>& hitChildren(PlayerState& player);
+    const DisplayList& hitChildren(PlayerState& player);
     bool enabled = true;
     bool useHandCursor = true;
 
@@ -32,8 +32,8 @@ private:
     void build(PlayerState& player);
 
     ButtonState m_state = ButtonState::Up;
-    std::map<int, std::shared_ptr<DisplayObject>> m_children;
-    std::map<int, std::shared_ptr<DisplayObject>> m_hitChildren;
+    DisplayList m_children;
+    DisplayList m_hitChildren;
     bool m_hitBuilt = false;
 };
 

@@ -7,6 +7,7 @@
 #include "swf/types.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,11 @@ private:
     const Character* m_character;
     std::weak_ptr<DisplayObject> m_parent;
 };
+
+/// A display list: children by depth, bottom first. Two objects can share a depth (a timeline
+/// placement on a taken depth goes in below the one there); the first of a depth is the one
+/// found by it.
+using DisplayList = std::multimap<int, std::shared_ptr<DisplayObject>>;
 
 /// Shapes, morph shapes, static text and bitmaps.
 class GraphicObject : public DisplayObject {

@@ -46,7 +46,7 @@ swf::Rect leadingRect(std::span<const uint8_t> body)
 
 bool hitLocal(DisplayObject& obj, PlayerState& state, double x, double y, int level);
 
-bool hitChildren(const std::map<int, std::shared_ptr<DisplayObject>>& children, PlayerState& state, double x,
+bool hitChildren(const DisplayList& children, PlayerState& state, double x,
                  double y, int level)
 {
     for (const auto& [d, c] : children) {

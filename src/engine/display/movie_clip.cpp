@@ -178,8 +178,10 @@ void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, i
             child->kind() == DisplayKind::Graphic) {
             const Character* c = m_library->placeable(*place.characterId);
             auto replacement = instantiate(c, state, m_library);
-            if (replacement && replacement->kind() == DisplayKind::Graphic) {
-                auto old = m_children[place.depth];
+            auto slot = m_children.lower_bound(place.depth);
+            if (replacement && replacement->kind() == DisplayKind::Graphic && slot != m_children.end() &&
+                slot->second.get() == child) {
+                auto old = slot->second;
                 replacement->depth = old->depth;
                 replacement->name = old->name;
                 replacement->matrix = old->matrix;
@@ -190,7 +192,7 @@ void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, i
                 replacement->setParent(this);
                 old->removed = true;
                 old->setParent(nullptr);
-                m_children[place.depth] = replacement;
+                slot->second = replacement;
                 child = replacement.get();
             }
         }
@@ -220,7 +222,9 @@ void MovieClip::placeObject(PlayerState& state, const swf::PlaceObject& place, i
     bool scriptable = obj->kind() != DisplayKind::Graphic || dynamic_cast<VideoObject*>(obj.get());
     if (!place.name && scriptable && obj->name.empty())
         obj->name = state.nextInstanceName();
-    addChild(obj, state);
+    // A placement on a depth the timeline already holds leaves that object where it is and
+    // goes in just below it.
+    addChild(obj, state, true);
     if (obj->kind() == DisplayKind::MovieClip) {
         if (obj->clipEventMask & ClipEventInitialize)
             state.queueAction(*obj, {}, ClipEventInitialize, PriorityInitialize);
@@ -290,21 +294,23 @@ void MovieClip::rebuildTo(PlayerState& state, int frame)
             }
         }
     }
-    std::vector<int> depths;
+    std::vector<std::shared_ptr<DisplayObject>> placed;
     for (auto& [d, c] : m_children)
         if (d >= 0 && d < SCRIPT_DEPTH_OFFSET && !c->unloading)
-            depths.push_back(d);
-    for (int d : depths) {
+            placed.push_back(c);
+    for (const auto& child : placed) {
         // Unload handlers run while we remove; they may have removed more.
-        auto found = m_children.find(d);
-        if (found == m_children.end())
+        const int d = child->depth;
+        auto [from, to] = m_children.equal_range(d);
+        auto found = std::find_if(from, to, [&](const auto& entry) { return entry.second == child; });
+        if (found == to)
             continue;
-        auto child = found->second;
+        // One object per depth at most is kept: the net placement is used up by it.
         auto it = net.find(d);
         bool keep = it != net.end() && it->second.place.characterId == child->characterId() &&
                     it->second.frame == child->placeFrame;
         if (!keep) {
-            removeChild(d, state);
+            removeEntry(found, state);
             continue;
         }
         const auto& p = it->second.place;
@@ -381,8 +387,8 @@ void MovieClip::reachFrame(int frame)
 
 DisplayObject* MovieClip::childAt(int depth) const
 {
-    auto it = m_children.find(depth);
-    return it == m_children.end() ? nullptr : it->second.get();
+    auto it = m_children.lower_bound(depth);
+    return it == m_children.end() || it->first != depth ? nullptr : it->second.get();
 }
 
 DisplayObject* MovieClip::childByName(const std::string& name, bool caseSensitive) const
@@ -396,24 +402,33 @@ DisplayObject* MovieClip::childByName(const std::string& name, bool caseSensitiv
     return nullptr;
 }
 
-void MovieClip::addChild(std::shared_ptr<DisplayObject> child, PlayerState& state)
+void MovieClip::addChild(std::shared_ptr<DisplayObject> child, PlayerState& state, bool underOccupant)
 {
     if (!child)
         return;
-    if (m_children.count(child->depth))
-        removeChild(child->depth, state);
+    const int depth = child->depth;
+    if (!underOccupant)
+        for (size_t n = m_children.count(depth); n > 0; --n)
+            removeChild(depth, state);
     child->setParent(this);
     child->removed = false;
     if (child->kind() == DisplayKind::MovieClip)
         state.registerClip(static_cast<MovieClip&>(*child));
-    m_children[child->depth] = std::move(child);
+    m_children.emplace_hint(m_children.lower_bound(depth), depth, std::move(child));
 }
 
 bool MovieClip::removeChild(int depth, PlayerState& state)
 {
-    auto it = m_children.find(depth);
-    if (it == m_children.end())
+    auto it = m_children.lower_bound(depth);
+    if (it == m_children.end() || it->first != depth)
         return false;
+    removeEntry(it, state);
+    return true;
+}
+
+void MovieClip::removeEntry(DisplayList::iterator it, PlayerState& state)
+{
+    const int depth = it->first;
     auto child = it->second;
     m_children.erase(it);
     if (!child->unloading && depth >= 0 && state.wantsUnloadEvent(*child)) {
@@ -423,20 +438,23 @@ bool MovieClip::removeChild(int depth, PlayerState& state)
             removeChild(parked, state);
         child->unloading = true;
         child->depth = parked;
-        m_children[parked] = child;
+        m_children.emplace(parked, child);
         state.queueAction(*child, {}, ClipEventUnload);
-        return true;
+        return;
     }
     state.objectRemoved(*child);
     child->setParent(nullptr);
-    return true;
 }
 
 void MovieClip::detachChild(DisplayObject& child)
 {
-    auto it = m_children.find(child.depth);
-    if (it != m_children.end() && it->second.get() == &child)
-        m_children.erase(it);
+    auto [from, to] = m_children.equal_range(child.depth);
+    for (auto it = from; it != to; ++it) {
+        if (it->second.get() == &child) {
+            m_children.erase(it);
+            return;
+        }
+    }
 }
 
 void MovieClip::swapChildren(int depthA, int depthB)

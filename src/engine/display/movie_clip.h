@@ -53,12 +53,13 @@ public:
     void prevFrame(PlayerState& state);
 
     /// The display list, by depth.
-    const std::map<int, std::shared_ptr<DisplayObject>>& children() const { return m_children; }
+    const DisplayList& children() const { return m_children; }
     DisplayObject* childAt(int depth) const;
     /// First child with this instance name (case-insensitive unless `caseSensitive`).
     DisplayObject* childByName(const std::string& name, bool caseSensitive = false) const;
-    /// Puts an object on the list at its depth, replacing what was there (scripts use this).
-    void addChild(std::shared_ptr<DisplayObject> child, PlayerState& state);
+    /// Puts an object on the list at its depth, replacing what was there (scripts use this), or
+    /// with `underOccupant` just below what is there (timeline placements).
+    void addChild(std::shared_ptr<DisplayObject> child, PlayerState& state, bool underOccupant = false);
     /// Takes the object at `depth` off the list (unload event first). False if none. A clip
     /// with an unload handler is parked at depth -1 - depth and leaves once its queued
     /// unload event has run.
@@ -78,6 +79,8 @@ public:
     std::shared_ptr<Drawing> drawing;
 
 private:
+    /// removeChild for one entry of the list.
+    void removeEntry(DisplayList::iterator it, PlayerState& state);
     void runFrameTags(PlayerState& state, int frame, bool queueActions);
     void runTags(PlayerState& state, const Frame& tags, int frame, bool queueActions);
     void placeObject(PlayerState& state, const swf::PlaceObject& place, int frame);
@@ -91,7 +94,7 @@ private:
     bool m_playing = true;
     bool m_entered = false;
     bool m_trailingDone = false;
-    std::map<int, std::shared_ptr<DisplayObject>> m_children;
+    DisplayList m_children;
 };
 
 } // namespace zv::engine

@@ -26,7 +26,7 @@ namespace {
 // Deep trees come only from hostile or runaway movies; nothing below this is drawn.
 constexpr int MAX_DRAW_DEPTH = 64;
 
-using ChildMap = std::map<int, std::shared_ptr<engine::DisplayObject>>;
+using ChildMap = engine::DisplayList;
 
 class StageWalker {
 public:
