@@ -166,3 +166,108 @@ TEST(AliasedFill, CircleOfEightCurves)
     EXPECT_EQ(img.pixel(19, 34), RED);
     EXPECT_NE(img.pixel(19, 35), RED);
 }
+
+namespace {
+
+QPainterPath strokeCover(const QPainterPath& path, double width, Qt::PenCapStyle cap,
+                         Qt::PenJoinStyle join = Qt::RoundJoin, QRect clip = QRect(0, 0, 12, 12))
+{
+    render::AliasedPen pen;
+    pen.width = width;
+    pen.startCap = pen.endCap = cap;
+    pen.join = join;
+    return coveredPixels(render::strokeAliased(path, pen), Qt::WindingFill, clip);
+}
+
+QPainterPath line(QPointF a, QPointF b)
+{
+    QPainterPath p;
+    p.moveTo(a);
+    p.lineTo(b);
+    return p;
+}
+
+} // namespace
+
+// A stroke covers the pixels whose centres lie inside its outline, by the rule fills follow:
+// a centre on the outline's top or left side is inside, one on its bottom or right side is not.
+TEST(AliasedStroke, StraightLinesAndCaps)
+{
+    struct Case {
+        const char* what;
+        QPainterPath path;
+        double width;
+        Qt::PenCapStyle cap;
+        int row;
+        const char* pixels;
+    };
+    const Case cases[] = {
+        {"2 px line, row above its centre line", line({1, 4}, {9, 4}), 2, Qt::FlatCap, 3, ".########..."},
+        {"2 px line, row below its centre line", line({1, 4}, {9, 4}), 2, Qt::FlatCap, 4, ".########..."},
+        {"2 px line, its bottom side on centres", line({1, 4}, {9, 4}), 2, Qt::FlatCap, 5, "............"},
+        {"square caps reach half the width further", line({1, 4}, {9, 4}), 2, Qt::SquareCap, 4, "##########.."},
+        {"3 px line, top side on centres", line({1, 6}, {9, 6}), 3, Qt::FlatCap, 4, ".########..."},
+        {"3 px line, last row", line({1, 6}, {9, 6}), 3, Qt::FlatCap, 6, ".########..."},
+        {"3 px line, bottom side on centres", line({1, 6}, {9, 6}), 3, Qt::FlatCap, 7, "............"},
+        {"upright 1 px line on a column boundary", line({4, 1}, {4, 9}), 1, Qt::FlatCap, 5, "...#........"},
+        {"upright 1 px line through centres", line({4.5, 1}, {4.5, 9}), 1, Qt::FlatCap, 5, "....#......."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rowOf(strokeCover(c.path, c.width, c.cap), c.row, 12), c.pixels) << c.what;
+}
+
+// Corners: a bevel fills the outer side of the turn up to the line between the two sides'
+// corners, and parts of one stroke that overlap are covered once.
+TEST(AliasedStroke, JoinsAndOverlaps)
+{
+    QPainterPath corner;
+    corner.moveTo(1, 2);
+    corner.lineTo(8, 2);
+    corner.lineTo(8, 10);
+    // Outline corners at (8, 0) and (10, 2): the bevel's edge runs diagonally between them.
+    EXPECT_EQ(rowOf(strokeCover(corner, 4, Qt::FlatCap, Qt::BevelJoin), 0, 12), ".#######....");
+    EXPECT_EQ(rowOf(strokeCover(corner, 4, Qt::FlatCap, Qt::BevelJoin), 1, 12), ".########...");
+    EXPECT_EQ(rowOf(strokeCover(corner, 4, Qt::FlatCap, Qt::BevelJoin), 3, 12), ".#########..");
+    // A round join reaches the full half width from the corner on the diagonal too.
+    EXPECT_EQ(rowOf(strokeCover(corner, 4, Qt::FlatCap, Qt::RoundJoin), 1, 12), ".#########..");
+
+    // A path crossing itself: every covered pixel is covered by exactly one span.
+    QPainterPath cross;
+    cross.moveTo(1, 1);
+    cross.lineTo(10, 10);
+    cross.lineTo(10, 1);
+    cross.lineTo(1, 10);
+    const QPainterPath covered = strokeCover(cross, 3, Qt::SquareCap);
+    double area = 0, pixels = 0;
+    for (const QPolygonF& r : covered.toSubpathPolygons()) {
+        const QRectF b = r.boundingRect();
+        area += b.width() * b.height();
+    }
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            pixels += covered.contains(QPointF(x + 0.5, y + 0.5)) ? 1 : 0;
+    EXPECT_GT(pixels, 40);
+    EXPECT_EQ(area, pixels);
+}
+
+// A curve's stroke keeps within a quarter pixel of half the width from the curve: it covers
+// every centre nearer than that and none further off.
+TEST(AliasedStroke, CurvesKeepTheirWidth)
+{
+    const QPointF a(2, 18), c(12, 6), b(22, 18);
+    QPainterPath path;
+    path.moveTo(a);
+    path.quadTo(c, b);
+    for (double width : {1.0, 2.0, 5.0}) {
+        const QPainterPath covered = strokeCover(path, width, Qt::FlatCap, Qt::RoundJoin, QRect(0, 0, 24, 20));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 5; x < 19; ++x) {
+                const QPointF centre(x + 0.5, y + 0.5);
+                const double d = distanceToQuad(centre, a, c, b);
+                if (d < width / 2 - 0.25)
+                    EXPECT_TRUE(covered.contains(centre)) << width << " px at " << x << "," << y;
+                if (d > width / 2 + 0.25)
+                    EXPECT_FALSE(covered.contains(centre)) << width << " px at " << x << "," << y;
+            }
+    }
+}

@@ -155,3 +155,209 @@ QPainterPath coveredPixels(const std::vector<QPolygonF>& polygons, Qt::FillRule 
 }
 
 } // namespace zv::render
+
+namespace zv::render {
+
+namespace {
+
+struct Segment {
+    QPointF a, q, b; // q is the control point of a curve, the midpoint of a line
+    bool curved = false;
+    QPointF startTangent() const { return curved && q != a ? q - a : b - a; }
+    QPointF endTangent() const { return curved && q != b ? b - q : b - a; }
+};
+
+double cross(QPointF u, QPointF v) { return u.x() * v.y() - u.y() * v.x(); }
+double dot(QPointF u, QPointF v) { return u.x() * v.x() + u.y() * v.y(); }
+
+QPointF unit(QPointF v)
+{
+    const double l = std::hypot(v.x(), v.y());
+    return l > 0 ? v / l : QPointF();
+}
+
+// The normal on the left of direction t (y pointing down), scaled to length 1.
+QPointF normalOf(QPointF t)
+{
+    const QPointF u = unit(t);
+    return QPointF(u.y(), -u.x());
+}
+
+double signedArea(const QPolygonF& poly)
+{
+    double a = 0;
+    const qsizetype n = poly.size();
+    for (qsizetype i = 0; i < n; ++i)
+        a += cross(poly[i], poly[(i + 1) % n]);
+    return a / 2;
+}
+
+// Adds a polygon wound clockwise on screen, so that overlapping pieces only add up.
+void addWound(std::vector<QPolygonF>& out, QPolygonF poly)
+{
+    if (poly.size() < 3)
+        return;
+    if (signedArea(poly) < 0)
+        std::reverse(poly.begin(), poly.end());
+    out.push_back(std::move(poly));
+}
+
+void addDisc(std::vector<QPolygonF>& out, QPointF c, double r)
+{
+    QPainterPath circle;
+    circle.addEllipse(c, r, r);
+    for (QPolygonF& poly : flattenAliased(circle))
+        addWound(out, std::move(poly));
+}
+
+// The side of a curve at distance h on its left: the curve whose control polygon runs
+// parallel to the original's. Returns false when the curve is too close to a line for that.
+bool offsetCurve(const Segment& s, double h, Segment& out)
+{
+    const QPointF t0 = unit(s.q - s.a), t2 = unit(s.b - s.q);
+    const double det = cross(t0, t2);
+    if (std::abs(det) < 1e-6)
+        return false;
+    const QPointF a = s.a + normalOf(t0) * h, b = s.b + normalOf(t2) * h;
+    const double along = cross(b - a, t2) / det;
+    out = {a, a + t0 * along, b, true};
+    return std::isfinite(along);
+}
+
+// Appends the points of a curve after its start, flattened as fills flatten curves.
+void appendCurve(QPolygonF& poly, const Segment& s)
+{
+    const QPointF c1 = s.a + (s.q - s.a) * (2.0 / 3), c2 = s.b + (s.q - s.b) * (2.0 / 3);
+    addCurve(poly, s.a, c1, c2, s.b, 0);
+}
+
+void addSegment(std::vector<QPolygonF>& out, const Segment& s, double h)
+{
+    Segment left, right;
+    if (s.curved && s.q != s.a && s.q != s.b && offsetCurve(s, h, left) &&
+        offsetCurve({s.b, s.q, s.a, true}, h, right)) {
+        QPolygonF poly;
+        poly << left.a;
+        appendCurve(poly, left);
+        poly << right.a;
+        appendCurve(poly, right);
+        addWound(out, std::move(poly));
+        return;
+    }
+    if (s.a == s.b)
+        return;
+    const QPointF n = normalOf(s.b - s.a) * h;
+    addWound(out, QPolygonF({s.a + n, s.b + n, s.b - n, s.a - n}));
+}
+
+// The corner where a stroke turns from direction `in` to direction `out` at v.
+void addJoin(std::vector<QPolygonF>& out, QPointF v, QPointF in, QPointF outDir, double h, Qt::PenJoinStyle join)
+{
+    const QPointF u = unit(in), w = unit(outDir);
+    // Curves meeting smoothly need nothing between them.
+    if (dot(u, w) > 0 && std::abs(cross(u, w)) < 0.02)
+        return;
+    if (join == Qt::RoundJoin) {
+        addDisc(out, v, h);
+        return;
+    }
+    // The bevel fills the outer side of the turn.
+    const double side = cross(u, w) > 0 ? 1 : -1;
+    addWound(out, QPolygonF({v, v + normalOf(u) * h * side, v + normalOf(w) * h * side}));
+}
+
+void addCap(std::vector<QPolygonF>& out, QPointF end, QPointF outward, double h, Qt::PenCapStyle cap)
+{
+    if (cap == Qt::RoundCap) {
+        addDisc(out, end, h);
+    } else if (cap == Qt::SquareCap) {
+        const QPointF t = unit(outward) * h, n = normalOf(outward) * h;
+        addWound(out, QPolygonF({end + n, end + t + n, end + t - n, end - n}));
+    }
+}
+
+void strokeContour(std::vector<QPolygonF>& out, const std::vector<Segment>& segs, QPointF start,
+                   const AliasedPen& pen, double h)
+{
+    std::vector<Segment> parts;
+    for (const Segment& s : segs)
+        if (s.a != s.b || (s.curved && s.q != s.a))
+            parts.push_back(s);
+    if (parts.empty()) {
+        // A contour that goes nowhere leaves a dot of the cap's shape.
+        if (pen.startCap == Qt::RoundCap)
+            addDisc(out, start, h);
+        else if (pen.startCap == Qt::SquareCap)
+            addWound(out, QPolygonF({start + QPointF(-h, -h), start + QPointF(h, -h), start + QPointF(h, h),
+                                     start + QPointF(-h, h)}));
+        return;
+    }
+    for (const Segment& s : parts)
+        addSegment(out, s, h);
+    for (size_t i = 1; i < parts.size(); ++i)
+        addJoin(out, parts[i].a, parts[i - 1].endTangent(), parts[i].startTangent(), h, pen.join);
+    if (parts.back().b == parts.front().a) {
+        addJoin(out, parts.front().a, parts.back().endTangent(), parts.front().startTangent(), h, pen.join);
+    } else {
+        addCap(out, parts.front().a, -parts.front().startTangent(), h, pen.startCap);
+        addCap(out, parts.back().b, parts.back().endTangent(), h, pen.endCap);
+    }
+}
+
+} // namespace
+
+std::vector<QPolygonF> strokeAliased(const QPainterPath& path, const AliasedPen& pen)
+{
+    std::vector<QPolygonF> out;
+    const double h = pen.width / 2;
+    if (!(h > 0) || !std::isfinite(h))
+        return out;
+    std::vector<Segment> segs;
+    QPointF start, cur;
+    bool open = false;
+    auto flush = [&] {
+        if (open)
+            strokeContour(out, segs, start, pen, h);
+        segs.clear();
+        open = false;
+    };
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF pt(e.x, e.y);
+        if (!finite(pt)) {
+            flush();
+            continue;
+        }
+        if (e.type == QPainterPath::MoveToElement) {
+            flush();
+            start = cur = pt;
+            open = true;
+        } else if (e.type == QPainterPath::LineToElement) {
+            if (!open) {
+                start = cur;
+                open = true;
+            }
+            segs.push_back({cur, (cur + pt) / 2, pt, false});
+            cur = pt;
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < count) {
+            // Shapes hold quadratic curves, kept by QPainterPath as cubics whose first control
+            // lies two thirds of the way to the quadratic control.
+            const QPainterPath::Element e3 = path.elementAt(i + 2);
+            const QPointF end(e3.x, e3.y);
+            i += 2;
+            if (!finite(end))
+                continue;
+            if (!open) {
+                start = cur;
+                open = true;
+            }
+            segs.push_back({cur, cur + (pt - cur) * 1.5, end, true});
+            cur = end;
+        }
+    }
+    flush();
+    return out;
+}
+
+} // namespace zv::render

@@ -20,3 +20,21 @@ std::vector<QPolygonF> flattenAliased(const QPainterPath& devicePath);
 QPainterPath coveredPixels(const std::vector<QPolygonF>& polygons, Qt::FillRule rule, const QRect& clip);
 
 } // namespace zv::render
+
+namespace zv::render {
+
+/// How a stroke drawn without anti-aliasing ends and turns.
+struct AliasedPen {
+    double width = 1;
+    Qt::PenCapStyle startCap = Qt::RoundCap;
+    Qt::PenCapStyle endCap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin; ///< Round or bevel.
+};
+
+/// The outline of a device-space stroke as polygons all wound the same way, so that filling
+/// them together with the nonzero rule covers each pixel of the stroke once. Straight edges
+/// are offset exactly; a curve's sides are the curve's control polygon moved out by half the
+/// width on each side, flattened the way fills are.
+std::vector<QPolygonF> strokeAliased(const QPainterPath& devicePath, const AliasedPen& pen);
+
+} // namespace zv::render

@@ -250,7 +250,23 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                                                 : brushFor(swf::FillStyle{swf::FillType::Solid, ls.color, {}, 0, {}}, reach);
             if (brush.style() == Qt::NoBrush)
                 continue;
-            if (!m_antialias) {
+            if (exactPixels && ls.join != swf::JoinStyle::Miter) {
+                // Without anti-aliasing Flash covers the pixels whose centres lie inside the
+                // stroke's outline, by the same rule as fills; the outline's overlapping parts
+                // are filled once.
+                AliasedPen pen;
+                pen.width = devWidth;
+                pen.startCap = capOf(ls.startCap);
+                pen.endCap = capOf(ls.endCap);
+                pen.join = joinOf(ls.join);
+                const QPainterPath covered =
+                    coveredPixels(strokeAliased(exactXf.map(sp.path), pen), Qt::WindingFill, pixelClip);
+                if (brush.style() != Qt::SolidPattern)
+                    brush.setTransform(brush.transform() * xf);
+                p.setTransform(QTransform());
+                p.fillPath(covered, brush);
+                p.setTransform(xf);
+            } else if (!m_antialias) {
                 // Without anti-aliasing Flash covers the pixels whose centres lie inside the
                 // stroke's outline or exactly on its top or left side, not those on its bottom
                 // or right side (a 3 px line along y = 76 fills rows 74 to 76). Qt rounds the
