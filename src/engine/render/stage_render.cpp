@@ -192,6 +192,13 @@ void StageWalker::drawObject(const engine::DisplayObject& obj, const RenderTrans
     RenderTransform t = &obj == m_untransformed
                             ? parent
                             : RenderTransform{parent.matrix * obj.matrix, parent.color * obj.colorTransform};
+    // Flash keeps a display object's concatenated translation in whole twips: a child placed
+    // inside a scaled clip lands on the nearest twip, which decides the pixel row or column
+    // where two edges meeting between twips both cover a pixel centre.
+    if (&obj != m_untransformed) {
+        t.matrix.tx = std::round(t.matrix.tx);
+        t.matrix.ty = std::round(t.matrix.ty);
+    }
     // Flash draws an object cached as a bitmap into a bitmap whose corner is the top left of
     // its bounds, and puts that bitmap down on whole pixels: the drawing moves by the rounding
     // of that corner (a shape whose bounds start at x = 35.5 px is drawn half a pixel right).
