@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <algorithm>
+#include <memory>
 
 using namespace zv;
 
@@ -131,4 +134,41 @@ TEST(RenderEditText, MaskGlyphsReachPastTheBounds)
     EXPECT_EQ(masked.pixel(7, 12), qRgb(255, 0, 0));
     EXPECT_EQ(masked.pixel(27, 12), qRgb(255, 0, 0));
     EXPECT_EQ(masked.pixel(17, 12), qRgb(255, 255, 255));
+}
+
+// Device text follows the quality: without anti-aliasing its pixels are either the text's
+// colour or untouched; with it the glyphs' edges blend.
+TEST(RenderEditText, DeviceTextIsAliasedAtLowQuality)
+{
+    // Device fonts come from the font system, which needs a GUI application object.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "render_text_test";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    if (!qGuiApp)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    render::EditTextDraw e;
+    e.bounds = swf::Rect{0, 80 * 20, 0, 40 * 20};
+    e.text = "KWAx";
+    e.fontName = "_sans";
+    e.height = 24 * 20;
+    for (render::Quality q : {render::Quality::Low, render::Quality::High}) {
+        QImage img = test::renderImage(80, 40, q, [&](render::QtRenderer& r) { r.drawEditText(e, {}); });
+        int ink = 0, blended = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (p == qRgb(0, 0, 0))
+                    ++ink;
+                else if (p != qRgb(255, 255, 255))
+                    ++blended;
+            }
+        EXPECT_GT(ink, 20) << int(q);
+        if (q == render::Quality::Low)
+            EXPECT_EQ(blended, 0);
+        else
+            EXPECT_GT(blended, 0);
+    }
 }

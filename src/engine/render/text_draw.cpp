@@ -242,6 +242,9 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
     font.setBold(e.bold);
     font.setItalic(e.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Without anti-aliasing Flash draws device text with hard edges too.
+    if (!m_antialias)
+        font.setStyleStrategy(QFont::NoAntialias);
     QFontMetricsF fm(font);
     auto measure = [&](const QString& s) { return fm.horizontalAdvance(s); };
     auto lines = layoutLines(text, e.wordWrap && e.multiline, width, e.indent, measure);
