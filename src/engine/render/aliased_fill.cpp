@@ -202,12 +202,21 @@ void addWound(std::vector<QPolygonF>& out, QPolygonF poly)
     out.push_back(std::move(poly));
 }
 
+// Round joins and caps: Flash covers a regular polygon with its corners on the circle, with
+// enough sides that each side stays within about a tenth of a pixel of the circle (24 sides
+// for a 10 px radius), a little less than the true disc.
 void addDisc(std::vector<QPolygonF>& out, QPointF c, double r)
 {
-    QPainterPath circle;
-    circle.addEllipse(c, r, r);
-    for (QPolygonF& poly : flattenAliased(circle))
-        addWound(out, std::move(poly));
+    constexpr double SAG = 0.09;
+    const double step = r > SAG / 2 ? 2 * std::acos(1 - SAG / r) : M_PI / 2;
+    const int n = std::clamp(4 * int(std::ceil(2 * M_PI / step / 4)), 8, 1024);
+    QPolygonF poly;
+    poly.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        poly << c + QPointF(std::cos(a), std::sin(a)) * r;
+    }
+    addWound(out, std::move(poly));
 }
 
 // The side of a curve at distance h on its left: the curve whose control polygon runs
