@@ -19,10 +19,6 @@ std::vector<QPolygonF> flattenAliased(const QPainterPath& devicePath);
 /// Returns the covered pixels as whole-pixel rectangles, limited to `clip`.
 QPainterPath coveredPixels(const std::vector<QPolygonF>& polygons, Qt::FillRule rule, const QRect& clip);
 
-} // namespace zv::render
-
-namespace zv::render {
-
 /// How a stroke drawn without anti-aliasing ends and turns.
 struct AliasedPen {
     double width = 1;

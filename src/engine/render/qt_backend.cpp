@@ -201,6 +201,15 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                                 ? QRect(QPoint(0, 0), m_deviceSize)
                                 : devBounds.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(
                                       QRect(-MAX_PIXEL_REACH, -MAX_PIXEL_REACH, 2 * MAX_PIXEL_REACH, 2 * MAX_PIXEL_REACH));
+    // Paints the whole pixels a device-space outline covers; the brush is in shape twips.
+    auto fillCovered = [&](const std::vector<QPolygonF>& outline, Qt::FillRule rule, QBrush brush) {
+        const QPainterPath covered = coveredPixels(outline, rule, pixelClip);
+        if (brush.style() != Qt::SolidPattern)
+            brush.setTransform(brush.transform() * xf);
+        p.setTransform(QTransform());
+        p.fillPath(covered, brush);
+        p.setTransform(xf);
+    };
     for (const auto& group : geo.groups) {
         if (group.table >= shape.styleTables.size())
             continue;
@@ -214,17 +223,10 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                 continue;
             const bool smooth = fs.isBitmap() && fs.bitmapSmoothed() && m_quality >= Quality::High;
             p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-            if (exactPixels) {
-                const QPainterPath covered =
-                    coveredPixels(flattenAliased(exactXf.map(fp.path)), fp.path.fillRule(), pixelClip);
-                if (brush.style() != Qt::SolidPattern)
-                    brush.setTransform(brush.transform() * xf);
-                p.setTransform(QTransform());
-                p.fillPath(covered, brush);
-                p.setTransform(xf);
-            } else {
+            if (exactPixels)
+                fillCovered(flattenAliased(exactXf.map(fp.path)), fp.path.fillRule(), brush);
+            else
                 p.fillPath(fp.path, brush);
-            }
         }
         // A mask is the area of its shapes' fills; their outlines add nothing to it.
         if (mask)
@@ -259,13 +261,7 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                 pen.startCap = capOf(ls.startCap);
                 pen.endCap = capOf(ls.endCap);
                 pen.join = joinOf(ls.join);
-                const QPainterPath covered =
-                    coveredPixels(strokeAliased(exactXf.map(sp.path), pen), Qt::WindingFill, pixelClip);
-                if (brush.style() != Qt::SolidPattern)
-                    brush.setTransform(brush.transform() * xf);
-                p.setTransform(QTransform());
-                p.fillPath(covered, brush);
-                p.setTransform(xf);
+                fillCovered(strokeAliased(exactXf.map(sp.path), pen), Qt::WindingFill, brush);
             } else if (!m_antialias) {
                 // Without anti-aliasing Flash covers the pixels whose centres lie inside the
                 // stroke's outline or exactly on its top or left side, not those on its bottom

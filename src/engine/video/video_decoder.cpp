@@ -12,24 +12,14 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/imgutils.h>
-#include <libavutil/video_enc_params.h>
 #include <libswscale/swscale.h>
 }
 #endif
 
 namespace zv::video {
 
-namespace {
-
-// Our decoder rounds the inverse transform as Flash Player does at least as closely as
-// libavcodec's most accurate one, and needs no library.
-bool g_ownH263 = true;
-
-} // namespace
-
-void VideoDecoder::setOwnH263Decoder(bool own) { g_ownH263 = own; }
-
-// Our own decoder gives the planes; the deblocking filter runs on a copy so later pictures
+// Sorenson H.263 is decoded by our own code, whose inverse transform rounds as Flash
+// Player's does; every other codec goes through libavcodec. Our decoder gives the planes; the deblocking filter runs on a copy so later pictures
 // still predict from the unfiltered ones.
 bool VideoDecoder::decodeOwnH263(std::span<const uint8_t> packet, render::Bitmap& out)
 {
@@ -56,8 +46,6 @@ namespace {
 AVCodecID codecId(VideoCodec codec)
 {
     switch (codec) {
-    case VideoCodec::H263:
-        return AV_CODEC_ID_FLV1;
     case VideoCodec::ScreenVideo:
         return AV_CODEC_ID_FLASHSV;
     case VideoCodec::Vp6:
@@ -112,61 +100,6 @@ bool convertOther(const AVFrame& frame, render::Bitmap& out)
     return true;
 }
 
-// The quantiser of each macroblock as the decoder reports it, or `fallback` for all of them.
-std::vector<uint8_t> macroblockQuants(const AVFrame& frame, int mbWidth, int mbHeight, int fallback)
-{
-    std::vector<uint8_t> quant(size_t(mbWidth) * size_t(mbHeight), uint8_t(std::clamp(fallback, 1, 31)));
-    const AVFrameSideData* side = av_frame_get_side_data(&frame, AV_FRAME_DATA_VIDEO_ENC_PARAMS);
-    if (!side || side->size < sizeof(AVVideoEncParams))
-        return quant;
-    const auto* params = reinterpret_cast<const AVVideoEncParams*>(side->data);
-    if (params->type != AV_VIDEO_ENC_PARAMS_MPEG2 ||
-        params->blocks_offset + uint64_t(params->nb_blocks) * params->block_size > side->size)
-        return quant;
-    for (unsigned int i = 0; i < params->nb_blocks; ++i) {
-        const AVVideoBlockParams* block = av_video_enc_params_block(const_cast<AVVideoEncParams*>(params), i);
-        if (block->src_x < 0 || block->src_y < 0)
-            continue;
-        const int mbX = block->src_x / 16, mbY = block->src_y / 16;
-        if (mbX >= mbWidth || mbY >= mbHeight)
-            continue;
-        // MPEG-style quantiser scales count in half steps of the H.263 quantiser.
-        const int q = (params->qp + block->delta_qp) / 2;
-        quant[size_t(mbY) * size_t(mbWidth) + size_t(mbX)] = uint8_t(std::clamp(q, 1, 31));
-    }
-    return quant;
-}
-
-// Runs the H.263 deblocking filter over a copy of the picture's planes and converts the
-// result. The copy covers whole macroblocks where the decoder's buffers hold them.
-void deblockedH263ToBitmap(const AVFrame& f, AVCodecContext* context, int fallbackQuant, render::Bitmap& out)
-{
-    int codedWidth = f.width, codedHeight = f.height;
-    int align[AV_NUM_DATA_POINTERS] = {};
-    avcodec_align_dimensions2(context, &codedWidth, &codedHeight, align);
-    const int mbWidth = (f.width + 15) / 16, mbHeight = (f.height + 15) / 16;
-    // Buffers that do not hold whole macroblocks are shown unfiltered rather than cut short.
-    if (codedWidth < mbWidth * 16 || codedHeight < mbHeight * 16) {
-        yuv420ToBitmap(f.width, f.height, {f.data[0], f.linesize[0]}, {f.data[1], f.linesize[1]},
-                       {f.data[2], f.linesize[2]}, {}, out);
-        return;
-    }
-    const int lumaWidth = mbWidth * 16, lumaHeight = mbHeight * 16;
-    std::vector<uint8_t> planes[3];
-    for (int i = 0; i < 3; ++i) {
-        const int w = i ? lumaWidth / 2 : lumaWidth, h = i ? lumaHeight / 2 : lumaHeight;
-        planes[i].resize(size_t(w) * size_t(h));
-        for (int row = 0; row < h; ++row)
-            std::copy_n(f.data[i] + ptrdiff_t(row) * f.linesize[i], w, planes[i].data() + size_t(row) * size_t(w));
-    }
-    const std::vector<uint8_t> quant = macroblockQuants(f, mbWidth, mbHeight, fallbackQuant);
-    deblockH263({planes[0].data(), lumaWidth}, {planes[1].data(), lumaWidth / 2}, {planes[2].data(), lumaWidth / 2},
-                mbWidth, mbHeight, quant);
-    // Only the visible part is shown; the filter saw the whole last row of macroblocks.
-    yuv420ToBitmap(f.width, f.height, {planes[0].data(), lumaWidth},
-                   {planes[1].data(), lumaWidth / 2}, {planes[2].data(), lumaWidth / 2}, {}, out);
-}
-
 } // namespace
 
 struct VideoDecoder::Impl {
@@ -198,10 +131,6 @@ struct VideoDecoder::Impl {
         context->thread_count = 1;
         context->flags |= AV_CODEC_FLAG_LOW_DELAY;
         context->max_pixels = MAX_VIDEO_PIXELS;
-        // The deblocking filter needs each macroblock's quantiser.
-        context->export_side_data |= AV_CODEC_EXPORT_DATA_VIDEO_ENC_PARAMS;
-        // The floating-point inverse transform rounds as Flash Player's H.263 decoder does.
-        context->idct_algo = FF_IDCT_FAAN;
         if (codec == VideoCodec::Vp6 || codec == VideoCodec::Vp6Alpha) {
             context->extradata = static_cast<uint8_t*>(av_mallocz(1 + AV_INPUT_BUFFER_PADDING_SIZE));
             if (!context->extradata)
@@ -214,7 +143,7 @@ struct VideoDecoder::Impl {
 };
 
 VideoDecoder::VideoDecoder(VideoCodec codec, uint8_t vp6Crop)
-    : m_codec(codec), m_vp6Crop(vp6Crop), m_ownH263(codec == VideoCodec::H263 && g_ownH263)
+    : m_codec(codec), m_vp6Crop(vp6Crop)
 {
 }
 
@@ -224,7 +153,7 @@ bool VideoDecoder::available() { return true; }
 
 bool VideoDecoder::supports(VideoCodec codec)
 {
-    if (codec == VideoCodec::H263 && g_ownH263)
+    if (codec == VideoCodec::H263)
         return true;
     const AVCodecID id = codecId(codec);
     return id != AV_CODEC_ID_NONE && avcodec_find_decoder(id);
@@ -241,7 +170,7 @@ bool VideoDecoder::decode(std::span<const uint8_t> data, render::Bitmap& out)
 {
     if (data.empty() || data.size() > (64u << 20))
         return false;
-    if (m_ownH263)
+    if (m_codec == VideoCodec::H263)
         return decodeOwnH263(data, out);
     if (!m_impl) {
         m_impl = std::make_unique<Impl>();
@@ -259,11 +188,6 @@ bool VideoDecoder::decode(std::span<const uint8_t> data, render::Bitmap& out)
     d.packet->size = int(data.size());
     if (avcodec_send_packet(d.context, d.packet) < 0)
         return false;
-    // Sorenson H.263 frames say in their header whether they want deblocking.
-    std::optional<H263Picture> h263;
-    if (m_codec == VideoCodec::H263)
-        h263 = readH263Picture(data);
-    const bool deblock = h263 && (m_deblocking == 2 || (m_deblocking != 1 && h263->deblocking));
     bool got = false;
     while (avcodec_receive_frame(d.context, d.frame) >= 0) {
         const AVFrame& f = *d.frame;
@@ -272,11 +196,6 @@ bool VideoDecoder::decode(std::span<const uint8_t> data, render::Bitmap& out)
             switch (f.format) {
             case AV_PIX_FMT_YUV420P:
             case AV_PIX_FMT_YUVJ420P:
-                if (deblock) {
-                    deblockedH263ToBitmap(f, d.context, h263->quant, out);
-                    got = true;
-                    break;
-                }
                 yuv420ToBitmap(f.width, f.height, {f.data[0], f.linesize[0]}, {f.data[1], f.linesize[1]},
                                {f.data[2], f.linesize[2]}, {}, out);
                 got = true;
@@ -306,7 +225,7 @@ struct VideoDecoder::Impl {};
 
 // Without libavcodec only Sorenson H.263 (our own decoder) is decoded.
 VideoDecoder::VideoDecoder(VideoCodec codec, uint8_t vp6Crop)
-    : m_codec(codec), m_vp6Crop(vp6Crop), m_ownH263(codec == VideoCodec::H263)
+    : m_codec(codec), m_vp6Crop(vp6Crop)
 {
 }
 
@@ -324,7 +243,7 @@ void VideoDecoder::reset()
 
 bool VideoDecoder::decode(std::span<const uint8_t> data, render::Bitmap& out)
 {
-    if (data.empty() || data.size() > (64u << 20) || !m_ownH263)
+    if (data.empty() || data.size() > (64u << 20) || m_codec != VideoCodec::H263)
         return false;
     return decodeOwnH263(data, out);
 }

@@ -41,10 +41,6 @@ public:
     /// Drops the reference pictures, as before decoding from another keyframe.
     void reset();
 
-    /// Sorenson H.263 goes through our own decoder (true) or libavcodec's where the build has
-    /// it (false). Applies to decoders created afterwards.
-    static void setOwnH263Decoder(bool own);
-
 private:
     struct Impl;
     bool decodeOwnH263(std::span<const uint8_t> packet, render::Bitmap& out);
@@ -52,7 +48,6 @@ private:
     VideoCodec m_codec;
     uint8_t m_vp6Crop;
     int m_deblocking = 0;
-    bool m_ownH263;
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<H263Decoder> m_h263;
 };
