@@ -74,5 +74,78 @@ TEST(Avm1ExternalInterface, objects_with_a_length_go_as_arrays)
                       "<object><property id=\"k\"><number>1</number></property></object>");
 }
 
+// r = flash.external.ExternalInterface.<fn>(<value on the stack>)
+Asm& readBack(Asm& a, const std::string& fn)
+{
+    a.push(1.0).push("flash").op(A::GetVariable).push("external").op(A::GetMember);
+    a.push("ExternalInterface").op(A::GetMember).push(fn).op(A::CallMethod);
+    a.push("r").op(A::StackSwap).op(A::SetVariable);
+    return a;
+}
+
+TEST(Avm1ExternalInterface, call_xml_reads_back_into_values)
+{
+    struct Case {
+        const char* fn;
+        const char* xml;
+        const char* out; // trace(r); trace(typeof r)
+    };
+    const Case cases[] = {
+        {"_toAS", "<number>-2.1</number>", "-2.1\nnumber"},
+        {"_toAS", "<number>4x</number>", "NaN\nnumber"},
+        {"_toAS", "<string>hi</string>", "hi\nstring"},
+        {"_toAS", "<true/>", "true\nboolean"},
+        {"_toAS", "<false/>", "false\nboolean"},
+        {"_toAS", "<null/>", "null\nnull"},
+        // Names match exactly.
+        {"_toAS", "<TRUE/>", "undefined\nundefined"},
+        {"_toAS", "<undefined/>", "undefined\nundefined"},
+        {"_toAS", "<array><property id=\"0\"><true/></property><property id=\"1\"><string>x</string></property>"
+                  "</array>",
+         "true,x\nobject"},
+        {"_arrayToAS", "<array><property id=\"1\"><number>3</number></property></array>", "undefined,3\nobject"},
+        {"_argumentsToAS", "<arguments><number>1</number><string>a</string></arguments>", "1,a\nobject"},
+    };
+    for (const auto& c : cases) {
+        Asm a;
+        a.push(c.xml).push(1.0).push("XML").op(A::NewObject).push("firstChild").op(A::GetMember);
+        readBack(a, c.fn);
+        a.traceVar("r").push("r").op(A::GetVariable).op(A::TypeOf).op(A::Trace);
+        EXPECT_EQ(run(a), c.out) << c.fn << " " << c.xml;
+    }
+
+    // <object> rebuilds named members.
+    Asm o;
+    o.push("<object><property id=\"k\"><string>v</string></property></object>").push(1.0).push("XML");
+    o.op(A::NewObject).push("firstChild").op(A::GetMember);
+    readBack(o, "_objectToAS");
+    o.push("r").op(A::GetVariable).push("k").op(A::GetMember).op(A::Trace);
+    EXPECT_EQ(run(o), "v");
+}
+
+TEST(Avm1ExternalInterface, reading_back_anything_but_nodes_gives_empty_values)
+{
+    Asm a;
+    // Primitives: the containers come back empty, a value comes back undefined.
+    for (const char* fn : {"_arrayToAS", "_argumentsToAS", "_objectToAS", "_toAS"}) {
+        a.push(5.0);
+        readBack(a, fn);
+        a.push("r").op(A::GetVariable).op(A::TypeOf).op(A::Trace);
+        a.push("r").op(A::GetVariable).push("length").op(A::GetMember).op(A::Trace);
+    }
+    // A node name counts as a String object, not as an object that merely prints as one.
+    a.push("nodeName").push("null").push(1.0).push("String").op(A::NewObject).push(1.0).op(A::InitObject);
+    readBack(a, "_toAS");
+    a.traceVar("r");
+    a.push("q").push(0.0).op(A::InitObject).op(A::SetVariable);
+    a.push("q").op(A::GetVariable).push("toString");
+    a.function("", {}, Asm().push("null").op(A::Return));
+    a.op(A::SetMember);
+    a.push("nodeName").push("q").op(A::GetVariable).push(1.0).op(A::InitObject);
+    readBack(a, "_toAS");
+    a.traceVar("r");
+    EXPECT_EQ(run(a), "object\n0\nobject\n0\nobject\nundefined\nundefined\nundefined\nnull\nundefined");
+}
+
 } // namespace
 } // namespace zv::avm1::test

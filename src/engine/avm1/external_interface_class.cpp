@@ -128,6 +128,89 @@ Value eiArgumentsToXml(Activation& act, Object*, std::vector<Value>& args)
     return Value(out + "</arguments>");
 }
 
+// The reverse direction reads the XML call format back: the helpers take the parsed nodes (or
+// anything shaped like them) and rebuild values. A node's name picks the type by exact,
+// case-sensitive match; anything that is not a node gives undefined, and the container helpers
+// give an empty array or object.
+Value fromXml(Activation& act, const Value& v, int depth);
+
+// Calls `each(node)` for every child node, in order.
+template <class F>
+void forEachChildNode(Activation& act, const Value& v, F&& each)
+{
+    Object* o = v.object();
+    if (!o) return;
+    Object* nodes = o->get(act, "childNodes").object();
+    if (!nodes) return;
+    double n = toNumber(act, nodes->get(act, "length"));
+    for (int i = 0; i < n && i < (1 << 20); ++i) each(nodes->get(act, std::to_string(i)));
+}
+
+// <property id="name">value</property> children become named values.
+template <class F>
+void forEachProperty(Activation& act, const Value& v, int depth, F&& put)
+{
+    forEachChildNode(act, v, [&](const Value& node) {
+        Object* p = node.object();
+        if (!p) return;
+        Object* attrs = p->get(act, "attributes").object();
+        Value id = attrs ? attrs->get(act, "id") : Value();
+        if (id.isUndefined()) return;
+        put(toString(act, id), fromXml(act, p->get(act, "firstChild"), depth + 1));
+    });
+}
+
+Value arrayFromXml(Activation& act, const Value& v, int depth)
+{
+    ArrayObject* out = act.vm.newArray();
+    forEachProperty(act, v, depth, [&](const std::string& id, const Value& item) { out->set(act, id, item); });
+    return Value(static_cast<Object*>(out));
+}
+
+Value objectFromXml(Activation& act, const Value& v, int depth)
+{
+    Object* out = act.vm.newObject();
+    forEachProperty(act, v, depth, [&](const std::string& id, const Value& item) { out->set(act, id, item); });
+    return Value(out);
+}
+
+Value fromXml(Activation& act, const Value& v, int depth)
+{
+    if (depth > 64) throw ScriptAbort{"A value nested too deeply to convert."};
+    Object* node = v.object();
+    if (!node) return Value();
+    // The name counts only as a string (or String object): an object that merely prints as
+    // one does not match.
+    Value name = toPrimitive(act, node->get(act, "nodeName"));
+    if (name.type != ValueType::String) return Value();
+    const std::string& n = name.s;
+    if (n == "null") return Value::null();
+    if (n == "true") return Value(true);
+    if (n == "false") return Value(false);
+    if (n == "string") return Value(toString(act, node->get(act, "firstChild")));
+    if (n == "number") {
+        Value text(toString(act, node->get(act, "firstChild")));
+        return Value(toNumber(act, text));
+    }
+    if (n == "array") return arrayFromXml(act, v, depth);
+    if (n == "object") return objectFromXml(act, v, depth);
+    return Value();
+}
+
+Value eiToAs(Activation& act, Object*, std::vector<Value>& args) { return fromXml(act, arg(args, 0), 0); }
+Value eiArrayToAs(Activation& act, Object*, std::vector<Value>& args) { return arrayFromXml(act, arg(args, 0), 0); }
+Value eiObjectToAs(Activation& act, Object*, std::vector<Value>& args) { return objectFromXml(act, arg(args, 0), 0); }
+
+Value eiArgumentsToAs(Activation& act, Object*, std::vector<Value>& args)
+{
+    // <arguments> holds one value node per argument.
+    ArrayObject* out = act.vm.newArray();
+    std::vector<Value> items;
+    forEachChildNode(act, arg(args, 0), [&](const Value& node) { items.push_back(fromXml(act, node, 1)); });
+    for (size_t i = 0; i < items.size(); ++i) out->set(act, std::to_string(i), items[i]);
+    return Value(static_cast<Object*>(out));
+}
+
 Value eiAvailable(Activation&, Object*, std::vector<Value>&) { return Value(false); }
 Value eiCall(Activation&, Object*, std::vector<Value>&) { return Value::null(); }
 Value eiAddCallback(Activation&, Object*, std::vector<Value>&) { return Value(false); }
@@ -143,7 +226,8 @@ void installExternalInterfaceClass(Vm& vm, Object* package)
         {"addCallback", eiAddCallback, 0}, {"call", eiCall, 0}, {"_escapeXML", eiEscapeXml, 0},
         {"_unescapeXML", eiUnescapeXml, 0}, {"_jsQuoteString", eiJsQuoteString, 0}, {"_toXML", eiToXml, 0},
         {"_arrayToXML", eiArrayToXml, 0}, {"_objectToXML", eiObjectToXml, 0},
-        {"_argumentsToXML", eiArgumentsToXml, 0},
+        {"_argumentsToXML", eiArgumentsToXml, 0}, {"_toAS", eiToAs, 0}, {"_arrayToAS", eiArrayToAs, 0},
+        {"_objectToAS", eiObjectToAs, 0}, {"_argumentsToAS", eiArgumentsToAs, 0},
     });
     package->define("ExternalInterface", Value(static_cast<Object*>(ctor)));
 }
