@@ -426,6 +426,121 @@ TEST(Avm1DisplayList, levelNamesReadTheLeadingDigits)
     EXPECT_EQ(play(movie), (std::vector<std::string>{"_level0", "_level0", "_level0", "undefined", "undefined"}));
 }
 
+// Root with "a" (holding "child" and a string variable) and a number variable, made by script.
+Asm& pathFixture(Asm& a)
+{
+    a.push("a").push(1.0).push("a").push(2.0).push("this").op(A::GetVariable).push("createEmptyMovieClip")
+        .op(A::CallMethod).op(A::SetVariable);
+    a.push(1.0).push("child").push(2.0).push("a").op(A::GetVariable).push("createEmptyMovieClip")
+        .op(A::CallMethod).op(A::Pop);
+    a.push("a").op(A::GetVariable).push("variable").push("text").op(A::SetMember);
+    a.push("root_var").push(5.0).op(A::SetVariable);
+    return a;
+}
+
+TEST(Avm1DisplayList, targetPathsAndVariablePaths)
+{
+    // Each line: the path, the _target it leads to as a target, and typeof eval(path).
+    struct Case {
+        const char* path;
+        const char* target;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"/", "/", "movieclip"},
+        {"//", "", "undefined"},
+        {"a/", "/a", "movieclip"},
+        // ".." is the parent after a slash; eval splits "a/.." at its last dot.
+        {"a/..", "/", "undefined"},
+        {"a/..:a", "/a", "movieclip"},
+        {"../a", "", "undefined"},
+        {"...:a", "", "undefined"},
+        // After a slash a dot is part of the name; elsewhere it separates.
+        {"_level0/a.child", "", "movieclip"},
+        {"_level0.a/child", "/a/child", "undefined"},
+        {"_level0:a.child", "/a/child", "movieclip"},
+        {"a:child", "/a/child", "movieclip"},
+        // Runs of colons and dots are skipped, but a slash needs a name after it.
+        {"_level0/::a", "/a", "undefined"},
+        {"_level0...", "/", "undefined"},
+        {"_level0/:a:_level0", "/", "movieclip"},
+        {"_flash0/a", "/a", "movieclip"},
+        // `this` names nothing in a path; ":v" and ".v" have no object to look in.
+        {"this", "", "movieclip"},
+        {"/this", "", "undefined"},
+        {".root_var", "", "undefined"},
+        {"/.root_var", "", "number"},
+        {"a/.variable", "", "string"},
+    };
+    Asm a;
+    pathFixture(a);
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        a.push(c.path).push("|").op(A::StringAdd);
+        a.push(c.path).push(11.0).op(A::GetProperty).op(A::StringAdd).push("|").op(A::StringAdd);
+        a.push(c.path).op(A::GetVariable).op(A::TypeOf).op(A::StringAdd).op(A::Trace);
+        expected.push_back(std::string(c.path) + "|" + c.target + "|" + c.type);
+    }
+    auto movie = movieWithClip(6);
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), expected);
+}
+
+TEST(Avm1DisplayList, targetThatNamesAPrimitiveIsReported)
+{
+    // A variable holding a clip is a target; one holding a number is not, and the debug
+    // player says so once per action.
+    Asm a;
+    pathFixture(a);
+    a.push("ref").push("a").op(A::GetVariable).op(A::SetVariable);
+    for (const char* path : {"ref", "root_var", ":root_var", "a.variable", "/a.variable", "missing"})
+        a.push(path).push(11.0).op(A::GetProperty).op(A::Trace);
+    a.raw(setTarget("a:variable")).push("in").op(A::Trace).raw(setTarget(""));
+    auto movie = movieWithClip(6);
+    movie.doAction(a.finish()).showFrame();
+    const std::string warning = "Parameters of primitive types are no longer coerced into the required type - Object.";
+    const std::string none = "undefined";
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"/a", warning, none, warning, none, warning, none, none, none,
+                                                     warning, "in"}));
+}
+
+TEST(Avm1DisplayList, swf4PathsKnowSlashesOnly)
+{
+    Asm a;
+    for (const char* path : {"clip", "/clip/", "_level0:junk", "_flash0/clip", "clip:x", "/_level0", "_root",
+                             "_level0/_level0"})
+        a.push(path).push(11.0).op(A::GetProperty).op(A::Trace);
+    // A slash path without a variable name gives no value.
+    a.push("/clip").op(A::GetVariable).op(A::Trace);
+    auto movie = movieWithClip(4);
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"/clip", "/clip", "/", "/clip", "undefined", "undefined",
+                                                     "undefined", "undefined", "undefined"}));
+}
+
+TEST(Avm1DisplayList, varAndFunctionNamesThatArePathsAssignThere)
+{
+    // Outside functions `var /:v` and `function /:f` store on the root; a function's local
+    // takes the name literally. Reading and writing split "p:o.k" the same way.
+    Asm body;
+    body.push("/:inner").push("local").op(A::DefineLocal);
+    body.push("/:inner").op(A::GetVariable).op(A::Trace);
+    Asm a;
+    a.push("/:v").push("root").op(A::DefineLocal);
+    a.push("/:w").op(A::DefineLocal2);
+    a.function("/:f", {}, body);
+    a.push(0.0).push("f").op(A::CallFunction).op(A::Pop);
+    a.push("v").op(A::GetVariable).op(A::Trace);
+    a.push("w").push(1.0).push("this").op(A::GetVariable).push("hasOwnProperty").op(A::CallMethod).op(A::Trace);
+    a.push("inner").op(A::GetVariable).op(A::Trace);
+    a.push("o").push("k").push(1.0).push(1.0).op(A::InitObject).op(A::SetVariable);
+    a.push("/:o.k").push(2.0).op(A::SetVariable);
+    a.push("o").op(A::GetVariable).push("k").op(A::GetMember).op(A::Trace);
+    auto movie = movieWithClip(7);
+    movie.doAction(a.finish()).showFrame();
+    EXPECT_EQ(play(movie), (std::vector<std::string>{"undefined", "root", "true", "undefined", "2"}));
+}
+
 TEST(Avm1DisplayList, timelineVideoDuplicates)
 {
     Asm a;

@@ -362,7 +362,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             Object* o = target.object();
             if (!o) {
                 std::string t = str(target);
-                o = t.empty() ? m_act.target : resolveTargetPath(m_act, m_act.target, t);
+                o = t.empty() ? m_act.target : resolveTarget(m_act, m_act.target, t, true);
             }
             push(o && d && isClip(o) ? d->getProperty(m_act, o, index) : Value());
             break;
@@ -374,7 +374,7 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             Object* o = target.object();
             if (!o) {
                 std::string t = str(target);
-                o = t.empty() ? m_act.target : resolveTargetPath(m_act, m_act.target, t);
+                o = t.empty() ? m_act.target : resolveTarget(m_act, m_act.target, t, true);
             }
             if (o && d && isClip(o)) d->setProperty(m_act, o, index, v);
             break;
@@ -494,8 +494,20 @@ BlockResult Executor::runBlock(size_t start, size_t end)
                     withHolder = s->obj;
                     break;
                 }
-            if (withHolder) withHolder->set(m_act, name, v);
-            else if (m_act.locals) m_act.locals->set(m_act, name, v);
+            if (withHolder) {
+                withHolder->set(m_act, name, v);
+                break;
+            }
+            if (m_act.locals) {
+                // A function's local takes any name, paths included, literally.
+                m_act.locals->set(m_act, name, v);
+                break;
+            }
+            // Outside functions `var` on a path assigns to the variable the path names.
+            std::string var;
+            bool isPath = false;
+            if (Object* holder = pathVariableHolder(m_act, name, var, isPath)) holder->set(m_act, var, v);
+            else if (isPath) break;
             else if (Object* t = currentTimeline(m_act)) t->set(m_act, name, v);
             break;
         }
@@ -503,9 +515,16 @@ BlockResult Executor::runBlock(size_t start, size_t end)
             std::string name = str(pop());
             if (m_act.locals) {
                 if (!m_act.locals->hasOwn(m_act, name)) m_act.locals->define(name, Value());
-            } else if (Object* t = currentTimeline(m_act)) {
-                if (!t->has(m_act, name)) t->set(m_act, name, Value());
+                break;
             }
+            std::string var;
+            bool isPath = false;
+            Object* holder = pathVariableHolder(m_act, name, var, isPath);
+            if (!isPath) {
+                holder = currentTimeline(m_act);
+                var = name;
+            }
+            if (holder && !holder->has(m_act, var)) holder->set(m_act, var, Value());
             break;
         }
         case Action::CallFunction: {
@@ -1109,8 +1128,13 @@ void Executor::defineFunction(Payload& pl, size_t, bool v2, size_t& next)
         push(fv);
     } else if (m_act.locals) {
         m_act.locals->set(m_act, sf->name, fv);
-    } else if (Object* t = currentTimeline(m_act)) {
-        t->set(m_act, sf->name, fv);
+    } else {
+        // Outside functions a name that is a path ("/:f") puts the function where it leads.
+        std::string var;
+        bool isPath = false;
+        if (Object* holder = pathVariableHolder(m_act, sf->name, var, isPath)) holder->set(m_act, var, fv);
+        else if (isPath) return;
+        else if (Object* t = currentTimeline(m_act)) t->set(m_act, sf->name, fv);
     }
 }
 
@@ -1195,7 +1219,7 @@ void Executor::setTarget(const std::string& path)
     }
     // Paths lead nowhere from a clip that has left the display list.
     DisplayBridge* d = m_act.vm.display;
-    Object* o = d && d->isRemovedClip(m_act.baseClip) ? nullptr : resolveTargetPath(m_act, m_act.baseClip, path);
+    Object* o = d && d->isRemovedClip(m_act.baseClip) ? nullptr : resolveTarget(m_act, m_act.baseClip, path, true);
     if (!o) {
         setTargetObject(nullptr);
         return;

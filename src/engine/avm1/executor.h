@@ -23,8 +23,15 @@ Value runFunctionBody(Activation& act, const ScriptFunction& sf);
 Value getVariable(Activation& act, const std::string& name, Object** holder = nullptr);
 /// Assigns a variable (an existing one up the scope chain, else on the timeline; or by path).
 void setVariable(Activation& act, const std::string& name, const Value& v);
+/// For a variable named by a path ("a/b:v", "a.v", "/:v"): the object holding it (null when the
+/// path leads nowhere) and, in `var`, its own name. `isPath` is false for a plain name.
+Object* pathVariableHolder(Activation& act, const std::string& name, std::string& var, bool& isPath);
 /// Resolves "a/b", "/a", "../b", "_root.a.b", "_level1" from a start clip; null when not found.
+/// Text that is no path may still name a variable holding an object ("a:v", "a.v", "v").
 Object* resolveTargetPath(Activation& act, Object* start, const std::string& path);
+/// resolveTargetPath for the actions that take a target: a variable holding a number or string
+/// there is reported in the trace output, as the debug player does.
+Object* resolveTarget(Activation& act, Object* start, const std::string& path, bool warnOnPrimitive);
 /// The timeline the code runs on (tellTarget aware).
 Object* currentTimeline(Activation& act);
 

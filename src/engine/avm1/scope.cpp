@@ -16,12 +16,6 @@ bool nameIs(Activation& act, const std::string& name, const char* lit)
     return act.caseSensitive() ? name == lit : asciiLower(name) == lit;
 }
 
-bool isClipLike(Object* o)
-{
-    return o && (o->kind() == ObjectKind::Clip || o->kind() == ObjectKind::Button ||
-                 o->kind() == ObjectKind::TextField);
-}
-
 // "_levelN" names a level of the player. Flash reads the number's leading digits and ignores
 // whatever follows them ("_level0abc" is _level0).
 bool levelNumber(const std::string& name, int& n)
@@ -33,6 +27,14 @@ bool levelNumber(const std::string& name, int& n)
         v = std::min<long long>(v * 10 + (name[i] - '0'), 1LL << 31);
     n = v > INT32_MAX ? INT32_MAX : int(v);
     return true;
+}
+
+// A level is named "_levelN" or, the same, "_flashN".
+bool levelName(const std::string& name, int& n)
+{
+    if (levelNumber(name, n)) return true;
+    if (name.size() < 7 || asciiLower(name.substr(0, 6)) != "_flash") return false;
+    return levelNumber("_level" + name.substr(6), n);
 }
 
 // Finds a plain name through the scope chain; `found` tells whether any scope had it.
@@ -73,7 +75,7 @@ Value lookupScope(Activation& act, const std::string& name, bool& found, Object*
     if (act.vm.display) {
         int level = 0;
         if (nameIs(act, name, "_root") && act.target) return Value(act.vm.display->root(act.target));
-        if (levelNumber(name, level)) {
+        if (levelName(name, level)) {
             if (Object* l = act.vm.display->level(level)) return Value(l);
         }
     }
@@ -90,127 +92,211 @@ Object* currentTimeline(Activation& act)
     return act.target;
 }
 
-Object* resolveTargetPath(Activation& act, Object* start, const std::string& path)
+namespace {
+
+Object* walkSwf4Path(Activation& act, Object* start, const std::string& path);
+
+// Walks a target path from `start`. Names are separated by '/', ':' or '.'; a leading '/' is
+// the root. Right after a '/' a name runs to the next '/' or ':' only (so "/a.b" names a clip
+// called "a.b"), and ".." there, or at the very start, is the parent (also in "..."). Empty
+// names between ':' and '.' are skipped, but "//" names nothing, nor does a '/' followed only
+// by colons. `this` is no name here.
+Object* walkTargetPath(Activation& act, Object* start, const std::string& path)
 {
+    if (act.swfVersion < 5) return walkSwf4Path(act, start, path);
     DisplayBridge* d = act.vm.display;
-    Object* cur = start;
-    size_t i = 0;
     const size_t n = path.size();
-    if (n == 0) return start;
-    bool slash = path.find('/') != std::string::npos;
+    Object* cur = start;
+    if (n == 0) return cur;
+    size_t i = 0;
+    bool afterSlash = false;
     if (path[0] == '/') {
         if (!d || !cur) return nullptr;
         cur = d->root(cur);
         i = 1;
+        afterSlash = true;
     }
-    bool first = true;
-    while (i < n && cur) {
-        if (path.compare(i, 2, "..") == 0 && (i + 2 == n || path[i + 2] == '/')) {
+    while (i < n) {
+        if (!cur) return nullptr;
+        if ((afterSlash || i == 0) && path.compare(i, 2, "..") == 0 &&
+            (i + 2 == n || path[i + 2] == '/' || path[i + 2] == ':' || path[i + 2] == '.')) {
             cur = d ? d->parent(cur) : nullptr;
             i += 2;
-            if (i < n) ++i;
-            first = false;
+            afterSlash = false;
+            if (i < n) {
+                afterSlash = path[i] == '/';
+                ++i;
+            }
             continue;
         }
         size_t j = i;
-        while (j < n && path[j] != '/' && path[j] != '.') ++j;
-        if (!slash && j < n && path[j] == '/') slash = true;
+        while (j < n && path[j] != '/' && path[j] != ':' && (afterSlash || path[j] != '.')) ++j;
         std::string seg = path.substr(i, j - i);
+        const char sep = j < n ? path[j] : '\0';
         i = j < n ? j + 1 : n;
-        // "a//b" names nothing; a trailing separator is harmless.
         if (seg.empty()) {
-            if (j < n) return nullptr;
+            if (afterSlash && sep == '/') return nullptr;
+            // A '/' must be followed by a name unless it ends the path.
+            if (afterSlash && sep != '/' && i >= n) return nullptr;
+            if (sep == '/') afterSlash = true;
             continue;
         }
         Value v;
         int level = 0;
         if (nameIs(act, seg, "_root") && d) v = Value(d->root(cur));
         else if (nameIs(act, seg, "_parent") && d) v = d->parent(cur) ? Value(d->parent(cur)) : Value();
-        else if (levelNumber(seg, level) && d) v = d->level(level) ? Value(d->level(level)) : Value();
-        else if (nameIs(act, seg, "this")) v = Value(cur);
+        else if (levelName(seg, level) && d) v = d->level(level) ? Value(d->level(level)) : Value();
         else if (act.swfVersion >= 6 && nameIs(act, seg, "_global")) v = Value(act.vm.global);
-        else {
-            v = cur->get(act, seg);
-            if (!v.isObject() && first && !slash && path[0] != '/') {
-                bool found = false;
-                v = lookupScope(act, seg, found);
-            }
-        }
-        first = false;
+        else v = cur->get(act, seg);
         cur = v.object();
+        afterSlash = sep == '/';
     }
     return cur;
 }
 
-Value getVariable(Activation& act, const std::string& name, Object** holder)
+// SWF 4 paths know '/' only: a name may hold ':' or '.', and a level name counts only as the
+// first name ("_level0:x" is _level0, its digits read up to the first non-digit).
+Object* walkSwf4Path(Activation& act, Object* start, const std::string& path)
 {
-    size_t colon = name.rfind(':');
-    size_t dot = name.rfind('.');
-    bool hasSlash = name.find('/') != std::string::npos;
-    if (colon != std::string::npos || dot != std::string::npos || hasSlash) {
-        std::string path, var;
-        if (colon != std::string::npos) {
-            path = name.substr(0, colon);
-            var = name.substr(colon + 1);
-        } else if (dot != std::string::npos && !(dot > 0 && name[dot - 1] == '.')) {
-            path = name.substr(0, dot);
-            var = name.substr(dot + 1);
-        } else {
-            // A bare slash path names a clip.
-            Object* o = resolveTargetPath(act, act.target, name);
-            return o ? Value(o) : Value();
-        }
-        Object* o = nullptr;
-        if (path.empty() && colon != std::string::npos) {
-            o = act.target;
-        } else if (!hasSlash && colon == std::string::npos) {
-            // "a.b.c": the first part is a variable.
-            Value base;
-            size_t p = path.find('.');
-            std::string head = path.substr(0, p);
-            bool found = false;
-            base = lookupScope(act, head, found);
-            o = base.object();
-            if (!found && act.target) o = resolveTargetPath(act, act.target, head);
-            if (o && p != std::string::npos) o = resolveTargetPath(act, o, path.substr(p + 1));
-            if (!o && !found) {
-                o = resolveTargetPath(act, act.target, path);
-            }
-        } else {
-            o = resolveTargetPath(act, act.target, path);
-        }
-        if (!o) return Value();
-        if (holder) *holder = o;
-        return o->get(act, var);
+    DisplayBridge* d = act.vm.display;
+    const size_t n = path.size();
+    Object* cur = start;
+    size_t i = 0;
+    if (n > 0 && path[0] == '/') {
+        if (!d || !cur) return nullptr;
+        cur = d->root(cur);
+        i = 1;
     }
-    bool found = false;
-    return lookupScope(act, name, found);
+    while (i < n) {
+        if (!cur) return nullptr;
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = n;
+        std::string seg = path.substr(i, j - i);
+        int level = 0;
+        if (seg.empty()) {
+            if (j < n) return nullptr; // "a//b"
+        } else if (seg == "..") {
+            cur = d ? d->parent(cur) : nullptr;
+        } else if (levelName(seg, level)) {
+            cur = i == 0 && d ? d->level(level) : nullptr;
+        } else if (nameIs(act, seg, "_root") || nameIs(act, seg, "_global")) {
+            cur = nullptr;
+        } else {
+            cur = cur->get(act, seg).object();
+        }
+        i = j + 1;
+    }
+    return cur;
 }
 
-void setVariable(Activation& act, const std::string& name, const Value& v)
+} // namespace
+
+Object* resolveTargetPath(Activation& act, Object* start, const std::string& path)
 {
+    return resolveTarget(act, start, path, false);
+}
+
+Object* resolveTarget(Activation& act, Object* start, const std::string& path, bool warnOnPrimitive)
+{
+    if (Object* o = walkTargetPath(act, start, path)) return o;
+    if (act.swfVersion < 5) return nullptr;
+    // Not an object by path: the text may name a variable that holds one ("a:v", "a.v", "v").
+    size_t cut = path.rfind(':');
+    // Dots count as that separator only in a path without slashes, and ".v" names nothing.
+    bool byDot = false;
+    if (cut == std::string::npos && path.find('/') == std::string::npos) {
+        cut = path.rfind('.');
+        byDot = cut != std::string::npos;
+    }
+    Value v;
+    if ((cut != std::string::npos || path.find('/') == std::string::npos) && !(byDot && cut == 0)) {
+        std::string base = cut == std::string::npos ? std::string() : path.substr(0, cut);
+        Object* holder = base.empty() ? start : walkTargetPath(act, start, base);
+        if (holder) v = holder->get(act, cut == std::string::npos ? path : path.substr(cut + 1));
+    }
+    if (Object* held = v.object()) return held;
+    // Flash no longer turns a number or string into a target; the debug player says so.
+    if (warnOnPrimitive && !v.isNullish() && act.swfVersion >= 5)
+        act.vm.trace("Parameters of primitive types are no longer coerced into the required type - Object.");
+    return nullptr;
+}
+
+Value getVariable(Activation& act, const std::string& name, Object** holder)
+{
+    // The variable's name follows the last ':' or '.'; what comes before names the object.
+    // SWF 4 knows ':' only, and a path without one names no value.
     size_t colon = name.rfind(':');
-    size_t dot = name.rfind('.');
-    size_t slash = name.rfind('/');
-    if (colon != std::string::npos || dot != std::string::npos || slash != std::string::npos) {
-        size_t cut = colon != std::string::npos ? colon : (dot != std::string::npos ? dot : slash);
+    size_t dot = act.swfVersion < 5 ? std::string::npos : name.rfind('.');
+    if (act.swfVersion < 5 && colon == std::string::npos && name.find('/') != std::string::npos) return Value();
+    size_t cut = colon == std::string::npos ? dot : dot == std::string::npos ? colon : std::max(colon, dot);
+    if (cut != std::string::npos) {
         std::string path = name.substr(0, cut);
         std::string var = name.substr(cut + 1);
+        // ":v" and ".v" have no object to look in.
+        if (path.empty()) return Value();
         Object* o = nullptr;
-        if (path.empty()) {
-            o = (cut == slash && act.vm.display && act.target) ? act.vm.display->root(act.target) : act.target;
-        } else if (cut == dot && path.find('/') == std::string::npos) {
+        if (path.find_first_of("/:") == std::string::npos) {
+            // "a.b.c": the first part is a variable.
             size_t p = path.find('.');
             std::string head = path.substr(0, p);
             bool found = false;
             Value base = lookupScope(act, head, found);
             o = base.object();
-            if (!found && act.target) o = resolveTargetPath(act, act.target, head);
-            if (o && p != std::string::npos) o = resolveTargetPath(act, o, path.substr(p + 1));
+            if (!found && act.target) o = walkTargetPath(act, act.target, head);
+            if (o && p != std::string::npos) o = walkTargetPath(act, o, path.substr(p + 1));
+            if (!o && !found) o = walkTargetPath(act, act.target, path);
         } else {
-            o = resolveTargetPath(act, act.target, path);
+            o = walkTargetPath(act, act.target, path);
         }
-        if (o) o->set(act, var, v);
+        if (!o) return Value();
+        // SWF 4 variables are only the timeline's own: no children or other objects' names.
+        if (act.swfVersion < 5 && !o->props().find(var, false)) return Value();
+        if (holder) *holder = o;
+        return o->get(act, var);
+    }
+    if (name.find('/') != std::string::npos) {
+        // A bare slash path names a clip.
+        Object* o = walkTargetPath(act, act.target, name);
+        return o ? Value(o) : Value();
+    }
+    bool found = false;
+    return lookupScope(act, name, found);
+}
+
+Object* pathVariableHolder(Activation& act, const std::string& name, std::string& var, bool& isPath)
+{
+    // As when reading, the name follows the last ':' or '.' (SWF 4: ':' only), else the last '/'.
+    size_t colon = name.rfind(':');
+    size_t dot = act.swfVersion < 5 ? std::string::npos : name.rfind('.');
+    size_t slash = name.rfind('/');
+    isPath = colon != std::string::npos || dot != std::string::npos || slash != std::string::npos;
+    if (!isPath) return nullptr;
+    size_t cut = colon == std::string::npos ? dot : dot == std::string::npos ? colon : std::max(colon, dot);
+    if (cut == std::string::npos) cut = slash;
+    std::string path = name.substr(0, cut);
+    var = name.substr(cut + 1);
+    if (path.empty())
+        return (cut == slash && act.vm.display && act.target) ? act.vm.display->root(act.target) : act.target;
+    if (path.find_first_of("/:") == std::string::npos) {
+        size_t p = path.find('.');
+        std::string head = path.substr(0, p);
+        bool found = false;
+        Value base = lookupScope(act, head, found);
+        Object* o = base.object();
+        if (!found && act.target) o = resolveTargetPath(act, act.target, head);
+        if (o && p != std::string::npos) o = resolveTargetPath(act, o, path.substr(p + 1));
+        return o;
+    }
+    return resolveTargetPath(act, act.target, path);
+}
+
+void setVariable(Activation& act, const std::string& name, const Value& v)
+{
+    std::string var;
+    bool isPath = false;
+    Object* holder = pathVariableHolder(act, name, var, isPath);
+    if (isPath) {
+        if (holder) holder->set(act, var, v);
         return;
     }
     for (Scope* s = act.scope.get(); s; s = s->parent.get()) {

@@ -109,7 +109,8 @@ bool StageObject::getVirtual(Activation& act, const std::string& name, Value& ou
             out = Value(act.vm.global);
             return true;
         }
-        if (lower.rfind("_level", 0) == 0 && lower.size() > 6) {
+        // "_flashN" is another name of "_levelN".
+        if ((lower.rfind("_level", 0) == 0 || lower.rfind("_flash", 0) == 0) && lower.size() > 6) {
             bool digits = true;
             for (size_t i = 6; i < lower.size(); ++i)
                 if (lower[i] < '0' || lower[i] > '9') digits = false;
