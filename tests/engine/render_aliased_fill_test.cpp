@@ -170,12 +170,13 @@ TEST(AliasedFill, CircleOfEightCurves)
 namespace {
 
 QPainterPath strokeCover(const QPainterPath& path, double width, Qt::PenCapStyle cap,
-                         Qt::PenJoinStyle join = Qt::RoundJoin, QRect clip = QRect(0, 0, 12, 12))
+                         Qt::PenJoinStyle join = Qt::RoundJoin, QRect clip = QRect(0, 0, 12, 12), double miterLimit = 3)
 {
     render::AliasedPen pen;
     pen.width = width;
     pen.startCap = pen.endCap = cap;
     pen.join = join;
+    pen.miterLimit = miterLimit;
     return coveredPixels(render::strokeAliased(path, pen), Qt::WindingFill, clip);
 }
 
@@ -248,6 +249,45 @@ TEST(AliasedStroke, JoinsAndOverlaps)
             pixels += covered.contains(QPointF(x + 0.5, y + 0.5)) ? 1 : 0;
     EXPECT_GT(pixels, 40);
     EXPECT_EQ(area, pixels);
+}
+
+// Miter joins keep their whole point while it lies within miterLimit line widths of the
+// corner; a longer point is cut off a little past the bevel. (Rows as Flash draws a 5 px line
+// with a miter limit of 1.)
+TEST(AliasedStroke, MiterJoins)
+{
+    QPainterPath sharp; // turning back by 135 degrees: the point lies 2.6 half widths out
+    sharp.moveTo(20, 8);
+    sharp.lineTo(7, 8);
+    sharp.lineTo(13, 2);
+    QPainterPath square; // a right angle: the point lies 1.4 half widths out
+    square.moveTo(0, 14);
+    square.lineTo(6, 8);
+    square.lineTo(12, 14);
+    struct Case {
+        const char* what;
+        const QPainterPath& path;
+        Qt::PenJoinStyle join;
+        double limit;
+        const char* rows[5]; // rows 5 to 9
+    };
+    const Case cases[] = {
+        {"sharp corner, point cut off", sharp, Qt::MiterJoin, 1,
+         {"......######", ".....#######", ".....#######", "......######", "......######"}},
+        {"sharp corner within a higher limit", sharp, Qt::MiterJoin, 3,
+         {"......######", ".....#######", "....########", "...#########", "..##########"}},
+        {"sharp corner, bevelled", sharp, Qt::BevelJoin, 3,
+         {"......######", ".....#######", "......######", "......######", ".......#####"}},
+        {"right angle within the limit", square, Qt::MiterJoin, 1,
+         {".....##.....", "....####....", "...######...", "..########..", ".##########."}},
+        {"right angle, bevelled", square, Qt::BevelJoin, 1,
+         {"............", "....####....", "...######...", "..########..", ".##########."}},
+    };
+    for (const Case& c : cases) {
+        const QPainterPath covered = strokeCover(c.path, 5, Qt::FlatCap, c.join, QRect(0, 0, 12, 16), c.limit);
+        for (int row = 5; row <= 9; ++row)
+            EXPECT_EQ(rowOf(covered, row, 12), c.rows[row - 5]) << c.what << ", row " << row;
+    }
 }
 
 // A curve's stroke keeps within a quarter pixel of half the width from the curve: it covers

@@ -260,19 +260,47 @@ void addSegment(std::vector<QPolygonF>& out, const Segment& s, double h)
 }
 
 // The corner where a stroke turns from direction `in` to direction `out` at v.
-void addJoin(std::vector<QPolygonF>& out, QPointF v, QPointF in, QPointF outDir, double h, Qt::PenJoinStyle join)
+void addJoin(std::vector<QPolygonF>& out, QPointF v, QPointF in, QPointF outDir, double h, const AliasedPen& pen)
 {
     const QPointF u = unit(in), w = unit(outDir);
     // Curves meeting smoothly need nothing between them.
     if (dot(u, w) > 0 && std::abs(cross(u, w)) < 0.02)
         return;
-    if (join == Qt::RoundJoin) {
+    if (pen.join == Qt::RoundJoin) {
         addDisc(out, v, h);
         return;
     }
-    // The bevel fills the outer side of the turn.
+    // The bevel fills the outer side of the turn, between the two sides' corners a and b.
     const double side = cross(u, w) > 0 ? 1 : -1;
-    addWound(out, QPolygonF({v, v + normalOf(u) * h * side, v + normalOf(w) * h * side}));
+    const QPointF na = normalOf(u) * side, nb = normalOf(w) * side;
+    const QPointF a = v + na * h, b = v + nb * h;
+    if (pen.join != Qt::MiterJoin) {
+        addWound(out, QPolygonF({v, a, b}));
+        return;
+    }
+    // A miter carries the outer sides on to the point where they meet, at h / cos(turn / 2)
+    // from the corner along the bisector. Flash keeps the whole point while it lies within
+    // miterLimit line widths of the corner; a longer one is cut off square to the bisector,
+    // miterLimit quarter widths from the corner (never inside the bevel).
+    const double half = std::hypot(na.x() + nb.x(), na.y() + nb.y()) / 2; // cos(turn / 2)
+    const double limit = std::max(1.0, pen.miterLimit);
+    if (half * 2 * h * limit >= h) {
+        const QPointF tip = v + (na + nb) / 2 * (h / (half * half));
+        addWound(out, QPolygonF({v, a, tip, b}));
+        return;
+    }
+    const double bevel = h * half, cut = limit * h / 2;
+    if (cut <= bevel) {
+        addWound(out, QPolygonF({v, a, b}));
+        return;
+    }
+    // Along the bisector the sides run from the bevel (at h * cos) to the point (at h / cos);
+    // each moves along its own side by h * tan(turn / 2) per unit of bisector distance ...
+    const QPointF bis = (na + nb) / (2 * half);
+    const double sine = std::sqrt(std::max(0.0, 1 - half * half)); // sin(turn / 2)
+    // ... the point where side a meets the cut: a + u * s with (a + u * s - v) . bis = cut.
+    const double along = (cut - bevel) / std::max(sine, 1e-9);
+    addWound(out, QPolygonF({v, a, a + u * along, b - w * along, b}));
 }
 
 void addCap(std::vector<QPolygonF>& out, QPointF end, QPointF outward, double h, Qt::PenCapStyle cap)
@@ -304,9 +332,9 @@ void strokeContour(std::vector<QPolygonF>& out, const std::vector<Segment>& segs
     for (const Segment& s : parts)
         addSegment(out, s, h);
     for (size_t i = 1; i < parts.size(); ++i)
-        addJoin(out, parts[i].a, parts[i - 1].endTangent(), parts[i].startTangent(), h, pen.join);
+        addJoin(out, parts[i].a, parts[i - 1].endTangent(), parts[i].startTangent(), h, pen);
     if (parts.back().b == parts.front().a) {
-        addJoin(out, parts.front().a, parts.back().endTangent(), parts.front().startTangent(), h, pen.join);
+        addJoin(out, parts.front().a, parts.back().endTangent(), parts.front().startTangent(), h, pen);
     } else {
         addCap(out, parts.front().a, -parts.front().startTangent(), h, pen.startCap);
         addCap(out, parts.back().b, parts.back().endTangent(), h, pen.endCap);

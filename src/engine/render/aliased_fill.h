@@ -24,7 +24,9 @@ struct AliasedPen {
     double width = 1;
     Qt::PenCapStyle startCap = Qt::RoundCap;
     Qt::PenCapStyle endCap = Qt::RoundCap;
-    Qt::PenJoinStyle join = Qt::RoundJoin; ///< Round or bevel.
+    Qt::PenJoinStyle join = Qt::RoundJoin;
+    /// How far a miter join's point may reach from the corner, in line widths.
+    double miterLimit = 3;
 };
 
 /// The outline of a device-space stroke as polygons all wound the same way, so that filling

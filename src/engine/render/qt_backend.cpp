@@ -252,7 +252,7 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                                                 : brushFor(swf::FillStyle{swf::FillType::Solid, ls.color, {}, 0, {}}, reach);
             if (brush.style() == Qt::NoBrush)
                 continue;
-            if (exactPixels && ls.join != swf::JoinStyle::Miter) {
+            if (exactPixels) {
                 // Without anti-aliasing Flash covers the pixels whose centres lie inside the
                 // stroke's outline, by the same rule as fills; the outline's overlapping parts
                 // are filled once.
@@ -261,6 +261,7 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                 pen.startCap = capOf(ls.startCap);
                 pen.endCap = capOf(ls.endCap);
                 pen.join = joinOf(ls.join);
+                pen.miterLimit = ls.miterLimit;
                 fillCovered(strokeAliased(exactXf.map(sp.path), pen), Qt::WindingFill, brush);
             } else if (!m_antialias) {
                 // Without anti-aliasing Flash covers the pixels whose centres lie inside the
