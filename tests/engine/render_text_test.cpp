@@ -18,47 +18,71 @@ using namespace zv;
 
 namespace {
 
-// A square glyph `size` em units wide, standing on the baseline.
-std::vector<uint8_t> squareGlyph(int size)
+// One edge of a glyph outline in em units, relative to where it starts: a line to (dx, dy),
+// or a curve through the control point (cx, cy) to (dx, dy).
+struct Edge {
+    int dx, dy;
+    bool curve = false;
+    int cx = 0, cy = 0;
+};
+
+// A glyph of one closed outline starting at (x, y), filled with the glyph's fill style.
+std::vector<uint8_t> glyphShape(int x, int y, const std::vector<Edge>& edges)
 {
     test::BitWriter w;
     w.ubits(1, 4); // fill bits
     w.ubits(0, 4); // line bits
     w.ubits(0b000011, 6); // style change: fill style 0 and a move
-    const int nb = test::BitWriter::sbitsFor(-size);
+    const int nb = std::max({test::BitWriter::sbitsFor(x), test::BitWriter::sbitsFor(y), 1});
     w.ubits(uint32_t(nb), 5);
-    w.sbits(0, nb);
-    w.sbits(-size, nb);
+    w.sbits(x, nb);
+    w.sbits(y, nb);
     w.ubits(1, 1);
-    auto edge = [&](int dx, int dy) {
-        const int n = std::max({test::BitWriter::sbitsFor(dx), test::BitWriter::sbitsFor(dy), 2});
-        w.ubits(0b11, 2);
-        w.ubits(uint32_t(n - 2), 4);
-        w.ubits(1, 1); // general line
-        w.sbits(dx, n);
-        w.sbits(dy, n);
-    };
-    edge(size, 0);
-    edge(0, size);
-    edge(-size, 0);
-    edge(0, -size);
+    for (const Edge& e : edges) {
+        if (e.curve) {
+            // Curved records hold the control point and then the anchor relative to it.
+            const int ax = e.dx - e.cx, ay = e.dy - e.cy;
+            const int n = std::max({test::BitWriter::sbitsFor(e.cx), test::BitWriter::sbitsFor(e.cy),
+                                    test::BitWriter::sbitsFor(ax), test::BitWriter::sbitsFor(ay), 2});
+            w.ubits(0b10, 2);
+            w.ubits(uint32_t(n - 2), 4);
+            w.sbits(e.cx, n);
+            w.sbits(e.cy, n);
+            w.sbits(ax, n);
+            w.sbits(ay, n);
+        } else {
+            const int n = std::max({test::BitWriter::sbitsFor(e.dx), test::BitWriter::sbitsFor(e.dy), 2});
+            w.ubits(0b11, 2);
+            w.ubits(uint32_t(n - 2), 4);
+            w.ubits(1, 1); // general line
+            w.sbits(e.dx, n);
+            w.sbits(e.dy, n);
+        }
+    }
     w.ubits(0, 6);
     w.flush();
     return w.data;
 }
 
-// A DefineFont2-style font (1024 units per em): 'a' a half-em square advancing one em,
-// 'b' without ink advancing 51 units. Its own leading is half an em.
+// A square glyph `size` em units wide, standing on the baseline.
+std::vector<uint8_t> squareGlyph(int size)
+{
+    return glyphShape(0, -size, {{size, 0}, {0, size}, {-size, 0}, {0, -size}});
+}
+
+// A DefineFont2-style font (1024 units per em): 'a' a half-em square (or the glyph given)
+// advancing one em, 'b' without ink advancing 51 units. Its own leading is half an em.
 struct TestFont {
-    TestFont() : font(engine::CharacterKind::Font, 1, 48, {})
+    explicit TestFont(std::vector<uint8_t> glyphA = squareGlyph(512), uint16_t ascent = 768)
+        : font(engine::CharacterKind::Font, 1, 48, {})
     {
-        square = squareGlyph(512);
+        square = std::move(glyphA);
         swf::FontDefinition& d = font.definition;
         d.version = 2;
         d.codes = {'a', 'b'};
         d.glyphShapes = {std::span<const uint8_t>(square), std::span<const uint8_t>()};
         d.hasLayout = true;
-        d.ascent = 768;
+        d.ascent = ascent;
         d.descent = 256;
         d.leading = 512;
         d.advances = {1024, 51};
@@ -111,6 +135,36 @@ TEST(RenderEditText, AdvancesRoundDownToWholeTwips)
     // The square spans x 21..31.
     EXPECT_EQ(img.pixel(21, 12), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(31, 12), qRgb(255, 255, 255));
+}
+
+// A line's baseline lies on a whole twip, its ascent rounded down. Text 25.6 px high takes
+// half a twip per em unit, so an odd ascent loses half a twip; a 330-twip square then has its
+// top or its bottom exactly on a row of pixel centres, where the top is in and the bottom out.
+TEST(RenderEditText, BaselineRoundsDownToWholeTwips)
+{
+    struct Case {
+        uint16_t ascent;
+        int firstRow, lastRow;
+    };
+    const Case cases[] = {
+        {601, 0, 16}, // baseline 17 px (not 17.025), the top at 0.5 px
+        {581, 0, 15}, // baseline 16.5 px (not 16.525), the top at 0 px
+    };
+    for (const Case& c : cases) {
+        TestFont f(squareGlyph(660), c.ascent);
+        render::EditTextDraw e = field(f, "a", 30, 30);
+        e.height = 512;
+        QImage img = test::renderImage(30, 30, render::Quality::Low, [&](render::QtRenderer& r) { r.drawEditText(e, {}); });
+        int first = -1, last = -1;
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixel(7, y) == qRgb(0, 0, 0)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        EXPECT_EQ(first, c.firstRow) << c.ascent;
+        EXPECT_EQ(last, c.lastRow) << c.ascent;
+    }
 }
 
 // A field clips its text to its bounds, but as a mask it passes its glyphs' whole outlines.

@@ -217,7 +217,9 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
                 if (it == indexOf.end())
                     continue;
                 if (CachedShape* g = cachedGlyph(*e.font, it->second)) {
-                    RenderTransform gt{t.matrix * swf::Matrix{scale, 0, 0, scale, x, y + ascent}, t.color};
+                    // Flash puts the baseline on a whole twip, rounded down (toward the
+                    // field's top) like the advances.
+                    RenderTransform gt{t.matrix * swf::Matrix{scale, 0, 0, scale, x, std::floor(y + ascent)}, t.color};
                     paintShape(*g, nullptr, gt, &colors[size_t(line.start + k)]);
                     target().setTransform(xf);
                 }
