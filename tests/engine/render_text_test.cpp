@@ -5,6 +5,7 @@
 #include "render_test_util.h"
 
 #include "display/character.h"
+#include "display/library.h"
 #include "swf_builder.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,13 @@ std::vector<uint8_t> squareGlyph(int size)
     return glyphShape(0, -size, {{size, 0}, {0, size}, {-size, 0}, {0, -size}});
 }
 
+// A block 400 em units wide and 418 high standing on the baseline, its top a curve that
+// bulges 3.5 units above its corners at the middle.
+std::vector<uint8_t> domeGlyph()
+{
+    return glyphShape(0, 0, {{400, 0}, {0, -418}, {-400, 0, true, -200, -7}, {0, 418}});
+}
+
 // A DefineFont2-style font (1024 units per em): 'a' a half-em square (or the glyph given)
 // advancing one em, 'b' without ink advancing 51 units. Its own leading is half an em.
 struct TestFont {
@@ -105,6 +113,24 @@ render::EditTextDraw field(const TestFont& f, const std::string& text, int w, in
     e.height = 400;
     e.multiline = true;
     return e;
+}
+
+// The columns of a row holding the text's (black) ink.
+std::vector<int> inkIn(const QImage& img, int row)
+{
+    std::vector<int> xs;
+    for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, row) == qRgb(0, 0, 0))
+            xs.push_back(x);
+    return xs;
+}
+
+std::vector<int> span(int from, int to)
+{
+    std::vector<int> xs;
+    for (int x = from; x <= to; ++x)
+        xs.push_back(x);
+    return xs;
 }
 
 } // namespace
@@ -164,6 +190,55 @@ TEST(RenderEditText, BaselineRoundsDownToWholeTwips)
             }
         EXPECT_EQ(first, c.firstRow) << c.ascent;
         EXPECT_EQ(last, c.lastRow) << c.ascent;
+    }
+}
+
+// Without anti-aliasing Flash cuts a glyph's curves into lines at the size its outline is
+// defined in (an em of 1024 twips) and scales those lines to the text, in fields and static
+// text alike: at small sizes glyph curves stay much finer than a shape's. The dome glyph at
+// 25.6 px is 10 px wide, its top corners 0.05 px below row 6's centres and its apex 0.0875 px
+// above the corners. Cut in two at the apex the top covers row 6 from x 5 to 8; cut at a
+// shape's tolerance it stays one straight line below the row, and the true curve would reach
+// x 4 to 9.
+TEST(RenderEditText, GlyphCurvesAreCutAtTheFontsOwnSize)
+{
+    const std::vector<uint8_t> dome = domeGlyph();
+    TestFont f(dome, 600);
+    render::EditTextDraw e = field(f, "a", 30, 30);
+    e.height = 512;
+
+    // The same glyph in a DefineFont2 tag, for static text.
+    test::BitWriter tag;
+    tag.u16(1); // id
+    tag.u8(0);  // no layout, narrow offsets and codes
+    tag.u8(0);  // language
+    tag.u8(0);  // empty name
+    tag.u16(1); // one glyph
+    tag.u16(4); // its offset
+    tag.u16(uint16_t(4 + dome.size())); // the code table's
+    tag.bytes(dome);
+    tag.u8('a');
+    engine::MovieLibrary lib;
+    ASSERT_TRUE(lib.define(swf::Tag{uint16_t(swf::TagCode::DefineFont2), tag.data}, 0, {}));
+    engine::TextCharacter text(engine::CharacterKind::Text, 2, 11, {});
+    swf::TextRecord rec;
+    rec.fontId = 1;
+    rec.color = swf::Rgba{0, 0, 0, 255};
+    rec.x = 40;
+    rec.y = 340; // where the field puts the baseline: its gutter and the ascent
+    rec.height = 512;
+    rec.glyphs = {{0, 0}};
+    text.definition.records = {rec};
+
+    const std::function<void(render::QtRenderer&)> draws[] = {
+        [&](render::QtRenderer& r) { r.drawEditText(e, {}); },
+        [&](render::QtRenderer& r) { r.drawText(text, lib, {}); },
+    };
+    for (size_t i = 0; i < std::size(draws); ++i) {
+        QImage img = test::renderImage(30, 30, render::Quality::Low, draws[i]);
+        EXPECT_EQ(inkIn(img, 5), std::vector<int>{}) << i;
+        EXPECT_EQ(inkIn(img, 6), span(5, 8)) << i;
+        EXPECT_EQ(inkIn(img, 7), span(2, 11)) << i;
     }
 }
 

@@ -101,7 +101,7 @@ QTransform QtRenderer::deviceTransform(const swf::Matrix& m) const
 }
 
 void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* library, const RenderTransform& t,
-                            const swf::Rgba* solid)
+                            const swf::Rgba* glyphColor)
 {
     if (m_hiddenDraws > 0)
         return;
@@ -148,8 +148,8 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
     auto brushFor = [&](const swf::FillStyle& fs, const QRectF& area, double margin = 0) -> QBrush {
         if (mask)
             return QBrush(Qt::black);
-        if (solid)
-            return QBrush(transformedColor(*solid, t.color));
+        if (glyphColor)
+            return QBrush(transformedColor(*glyphColor, t.color));
         if (fs.type == swf::FillType::Solid)
             return QBrush(transformedColor(fs.color, t.color));
         if (fs.isGradient() && m_quality != Quality::Low)
@@ -223,7 +223,16 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
                 continue;
             const bool smooth = fs.isBitmap() && fs.bitmapSmoothed() && m_quality >= Quality::High;
             p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-            if (exactPixels)
+            if (exactPixels && glyphColor) {
+                // Flash cuts a glyph's curves into lines once, as if the glyph were drawn at the
+                // size its outline is defined in (one unit a twip), and scales those lines to the
+                // text's size: small text keeps curves much finer than a shape's.
+                std::vector<QPolygonF> outline = flattenAliased(QTransform::fromScale(0.05, 0.05).map(fp.path));
+                const QTransform toDevice = QTransform::fromScale(20, 20) * exactXf;
+                for (QPolygonF& poly : outline)
+                    poly = toDevice.map(poly);
+                fillCovered(outline, fp.path.fillRule(), brush);
+            } else if (exactPixels)
                 fillCovered(flattenAliased(exactXf.map(fp.path)), fp.path.fillRule(), brush);
             else
                 p.fillPath(fp.path, brush);
@@ -248,7 +257,7 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             devWidth = std::max(devWidth, 1.0);
             const double miter = ls.join == swf::JoinStyle::Miter ? std::max(1.0, ls.miterLimit) : 1.0;
             const QRectF reach = sp.path.controlPointRect().adjusted(-ls.width, -ls.width, ls.width, ls.width);
-            QBrush brush = ls.hasFill && !solid ? brushFor(ls.fill, reach, devWidth * miter)
+            QBrush brush = ls.hasFill && !glyphColor ? brushFor(ls.fill, reach, devWidth * miter)
                                                 : brushFor(swf::FillStyle{swf::FillType::Solid, ls.color, {}, 0, {}}, reach);
             if (brush.style() == Qt::NoBrush)
                 continue;

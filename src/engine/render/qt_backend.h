@@ -45,9 +45,11 @@ public:
     void pushLayer(BlendMode mode, std::span<const swf::Filter> filters) override;
     void popLayer() override;
 
-    /// Paints cached shape paths (also used for glyphs, with `solid` replacing every fill).
+    /// Paints cached shape paths. With `glyphColor` the shape is a font's glyph: that colour
+    /// replaces every fill, and without anti-aliasing its curves are cut into lines as at the
+    /// font's own size.
     void paintShape(CachedShape& shape, const engine::MovieLibrary* library, const RenderTransform& t,
-                    const swf::Rgba* solid = nullptr);
+                    const swf::Rgba* glyphColor = nullptr);
     /// Makes this a pass of a multisampled frame: geometry moves by (dx, dy) device pixels.
     void setSampleShift(double dx, double dy) { m_sampleShift = QTransform::fromTranslate(dx, dy); }
     /// The painter of the surface being drawn on.
