@@ -341,3 +341,107 @@ TEST(RenderGradient, LowQualityPixelsTakeTheEntryAtTheirCentre)
         EXPECT_EQ(qRed(img.pixel(x, 2)), x) << "column " << x;
     EXPECT_EQ(img.pixel(10, 0), img.pixel(10, 3));
 }
+
+namespace {
+
+// Draws a shape covering `w` x `h` px with `f`: at low quality, anti-aliased at high quality,
+// or in one pass of the high-quality multisampled frame (no anti-aliasing, the geometry
+// shifted by a fraction of a pixel).
+enum class Pass { Low, High, HighSample };
+
+QImage drawFill(const swf::FillStyle& f, int w, int h, Pass pass)
+{
+    ShapeMaker m;
+    m.rect(0, 0, w, h, 0, m.fill(f));
+    if (pass != Pass::HighSample)
+        return test::renderShape(m.shape, w, h, pass == Pass::Low ? render::Quality::Low : render::Quality::High);
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    {
+        render::QtRenderer r(p, QTransform(), render::Quality::High, true);
+        r.setSampleShift(0.5 - 0.375, 0.5 - 0.875);
+        r.drawDynamicShape(m.shape, nullptr, {});
+    }
+    p.end();
+    return img;
+}
+
+// A black-to-white gradient (ramp entry i is grey i) whose square is `size` px wide, centred
+// at (cx, cy) px.
+swf::FillStyle greyRamp(swf::FillType type, double size, double cx, double cy,
+                        swf::SpreadMode spread = swf::SpreadMode::Pad)
+{
+    swf::FillStyle f;
+    f.type = type;
+    const double s = size * 20 / 32768.0;
+    f.gradient.matrix = swf::Matrix{s, 0, 0, s, cx * 20, cy * 20};
+    f.gradient.stops = {{0, {0, 0, 0, 255}}, {255, {255, 255, 255, 255}}};
+    f.gradient.spread = spread;
+    return f;
+}
+
+} // namespace
+
+// With anti-aliasing Flash colours a gradient pixel by the ramp entry under the pixel's
+// top-left corner, in every pass of the multisampled frame alike; without, by the entry under
+// its centre. A linear gradient 128 px wide from x = 0 moves two entries per pixel; a radial
+// one of radius 64 px centred at (64, 64) moves four entries per pixel of distance.
+TEST(RenderGradient, AntialiasedPixelsTakeTheEntryAtTheirCorner)
+{
+    using T = swf::FillType;
+    struct Case {
+        T type;
+        int x, y;
+        int high, low;
+    };
+    const Case cases[] = {
+        {T::LinearGradient, 0, 5, 0, 1},       {T::LinearGradient, 1, 5, 2, 3},
+        {T::LinearGradient, 37, 60, 74, 75},   {T::LinearGradient, 64, 5, 128, 129},
+        {T::LinearGradient, 127, 5, 254, 255},
+        {T::RadialGradient, 64, 64, 0, 2},     // 0 and 0.71 px from the centre
+        {T::RadialGradient, 67, 68, 20, 22},   // 5 px and 5.70 px
+        {T::RadialGradient, 64, 24, 160, 158}, // 40 px and 39.50 px
+        {T::RadialGradient, 20, 64, 176, 174}, // 44 px and 43.50 px
+    };
+    for (const Pass pass : {Pass::High, Pass::HighSample, Pass::Low}) {
+        const QImage linear = drawFill(greyRamp(T::LinearGradient, 128, 64, 0), 128, 128, pass);
+        const QImage radial = drawFill(greyRamp(T::RadialGradient, 128, 64, 64), 128, 128, pass);
+        for (const auto& c : cases) {
+            const QRgb got = (c.type == T::LinearGradient ? linear : radial).pixel(c.x, c.y);
+            const int want = pass == Pass::Low ? c.low : c.high;
+            EXPECT_EQ(got, qRgb(want, want, want))
+                << "type " << int(c.type) << " pixel " << c.x << "," << c.y << " pass " << int(pass) << ": red "
+                << qRed(got);
+        }
+    }
+}
+
+// Anti-aliased, a repeating or reflected radial gradient sits at 255/256 of its device
+// position: one centred at (128, 64) px is centred at (127.5, 63.75).
+TEST(RenderGradient, AntialiasedRepeatingRadialsSitAtNearlyTheirPosition)
+{
+    using S = swf::SpreadMode;
+    struct Case {
+        S spread;
+        Pass pass;
+        int x, y;
+        int entry;
+    };
+    const Case cases[] = {
+        {S::Pad, Pass::High, 128, 64, 0},         // the centre's corner
+        {S::Repeat, Pass::High, 128, 64, 4},      // 0.56 px from the moved centre
+        {S::Reflect, Pass::HighSample, 128, 64, 4},
+        {S::Repeat, Pass::High, 127, 63, 7},      // 0.90 px (unmoved it would be 1.41 px)
+        {S::Repeat, Pass::High, 159, 64, 252},    // 31.5 px, just before the repeat
+        {S::Repeat, Pass::High, 160, 64, 4},      // 32.5 px: the repeat has begun
+        {S::Reflect, Pass::High, 160, 64, 251},   // reflected back from the end
+        {S::Pad, Pass::High, 159, 64, 248},       // 31 px unmoved
+        {S::Repeat, Pass::Low, 128, 64, 5},       // without anti-aliasing nothing moves
+    };
+    for (const auto& c : cases) {
+        const QImage img = drawFill(greyRamp(swf::FillType::RadialGradient, 64, 128, 64, c.spread), 192, 128, c.pass);
+        EXPECT_EQ(qRed(img.pixel(c.x, c.y)), c.entry)
+            << "spread " << int(c.spread) << " pass " << int(c.pass) << " pixel " << c.x << "," << c.y;
+    }
+}

@@ -182,7 +182,7 @@ int rampIndex(long step, swf::SpreadMode spread)
 }
 
 QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, const QTransform& toDevice,
-                     const QRect& area)
+                     const QRect& area, bool antialiased)
 {
     if (area.isEmpty())
         return QImage();
@@ -191,7 +191,13 @@ QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, 
     if (out.isNull())
         return QImage();
     const swf::Matrix& m = fill.gradient.matrix;
-    const QTransform toGradient = QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * toDevice;
+    QTransform toGradient = QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * toDevice;
+    if (antialiased && fill.type != swf::FillType::LinearGradient && fill.gradient.spread != swf::SpreadMode::Pad) {
+        // Anti-aliased, a repeating or reflected radial gradient has its centre at 255/256 of
+        // its device position: one centred at (512, 256) px is centred at (510, 255).
+        toGradient.setMatrix(toGradient.m11(), toGradient.m12(), 0, toGradient.m21(), toGradient.m22(), 0,
+                             toGradient.m31() * 255 / 256, toGradient.m32() * 255 / 256, 1);
+    }
     bool invertible = false;
     const QTransform fromDevice = toGradient.inverted(&invertible);
     if (!invertible || fill.gradient.stops.empty()) {
@@ -200,11 +206,14 @@ QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, 
         return out;
     }
     const double focal = fill.type == swf::FillType::FocalGradient ? fill.gradient.focalPoint : 0.0;
+    // Without anti-aliasing a pixel takes the colour at its centre, with anti-aliasing the
+    // colour at its top-left corner.
+    const double at = antialiased ? 0.0 : 0.5;
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
-        const double dy = area.top() + y + 0.5;
+        const double dy = area.top() + y + at;
         for (int x = 0; x < out.width(); ++x) {
-            const double dx = area.left() + x + 0.5;
+            const double dx = area.left() + x + at;
             const double gx = fromDevice.m11() * dx + fromDevice.m21() * dy + fromDevice.m31();
             const double gy = fromDevice.m12() * dx + fromDevice.m22() * dy + fromDevice.m32();
             row[x] = shader.colourAt(gradientPosition(fill.type, focal, gx, gy));

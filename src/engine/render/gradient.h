@@ -3,7 +3,8 @@
 #pragma once
 
 // Gradient colours the way Flash computes them: a ramp of 256 colours built from the stops,
-// and for every pixel the ramp entry its centre falls on in the gradient square.
+// and for every pixel the ramp entry that its centre (without anti-aliasing) or its top-left
+// corner (with anti-aliasing) falls on in the gradient square.
 
 #include "swf/shape.h"
 #include "swf/types.h"
@@ -51,10 +52,10 @@ double gradientPosition(swf::FillType type, double focalPoint, double x, double 
 /// the ends.
 int rampIndex(long step, swf::SpreadMode spread);
 
-/// An image of a gradient fill over `area` (device pixels), as Flash draws it without
-/// anti-aliasing: every pixel takes the colour at its centre, where `toDevice` maps shape twips to device pixels. Null when the area
-/// is empty.
+/// An image of a gradient fill over `area` (device pixels), where `toDevice` maps shape twips
+/// to device pixels: every pixel takes the colour at its centre, or with `antialiased` (the
+/// higher qualities) the colour at its top-left corner. Null when the area is empty.
 QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, const QTransform& toDevice,
-                     const QRect& area);
+                     const QRect& area, bool antialiased = false);
 
 } // namespace zv::render

@@ -137,10 +137,11 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             b.setTransform(b.transform() * unshift);
         return b;
     };
-    // Without anti-aliasing gradients are drawn as images of the device pixels they may cover,
-    // each coloured at its centre on the unshifted, unbiased device grid; the anti-aliased
-    // qualities leave gradients to Qt.
+    // Gradients are drawn as images of the device pixels they may cover, every pixel coloured
+    // from Flash's ramp on the unshifted, unbiased device grid (see gradientImage). The
+    // anti-aliased qualities leave linear-RGB gradients to Qt.
     const QTransform sampleXf = m_antialias ? xf : xf * m_sampleShift.inverted() * m_pixelBias.inverted();
+    const bool antialiasedQuality = m_quality != Quality::Low;
     QRect surface(QPoint(0, 0), m_deviceSize.isValid() ? m_deviceSize : QSize(4096, 4096));
     if (const QPaintDevice* d = p.device())
         surface = QRect(0, 0, d->width(), d->height());
@@ -152,12 +153,12 @@ void QtRenderer::paintShape(CachedShape& cached, const engine::MovieLibrary* lib
             return QBrush(transformedColor(*glyphColor, t.color));
         if (fs.type == swf::FillType::Solid)
             return QBrush(transformedColor(fs.color, t.color));
-        if (fs.isGradient() && m_quality != Quality::Low)
+        if (fs.isGradient() && antialiasedQuality && fs.gradient.interpolation == swf::InterpolationMode::LinearRgb)
             return unshifted(smoothGradientBrush(fs, t.color));
         if (fs.isGradient()) {
             const int m = int(std::ceil(std::min(margin, 1e5))) + 2;
             const QRect dev = xf.mapRect(area).toAlignedRect().adjusted(-m, -m, m, m) & surface;
-            return gradientBrush(fs, t.color, sampleXf, xf, dev);
+            return gradientBrush(fs, t.color, sampleXf, xf, dev, antialiasedQuality);
         }
         if (fs.isBitmap()) {
             const Bitmap* bmp = nullptr;

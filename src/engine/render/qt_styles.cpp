@@ -159,9 +159,9 @@ QBrush smoothGradientBrush(const swf::FillStyle& fill, const swf::ColorTransform
 }
 
 QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx, const QTransform& sampleXf,
-                     const QTransform& paintXf, const QRect& area)
+                     const QTransform& paintXf, const QRect& area, bool antialiased)
 {
-    QImage img = gradientImage(fill, cx, sampleXf, area);
+    QImage img = gradientImage(fill, cx, sampleXf, area, antialiased);
     bool invertible = false;
     const QTransform fromDevice = paintXf.inverted(&invertible);
     if (img.isNull() || !invertible)

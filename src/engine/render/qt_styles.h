@@ -28,14 +28,15 @@ QColor transformedColor(swf::Rgba c, const swf::ColorTransform& cx);
 QGradientStops gradientStops(const swf::Gradient& g, const swf::ColorTransform& cx);
 
 /// A brush for a gradient fill in shape twips drawn by Qt (the gradient square mapped by its
-/// matrix), which blends between the ramp's entries: the anti-aliased qualities use it.
+/// matrix), which blends between the ramp's entries: the anti-aliased qualities use it for
+/// linear-RGB gradients.
 QBrush smoothGradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx);
 
 /// A brush for a gradient fill painted with `paintXf` (shape twips to device pixels): an
 /// image of the gradient over the device rectangle `area`, with every pixel the colour at its
-/// centre as `sampleXf` places it.
+/// centre, or with `antialiased` at its top-left corner, as `sampleXf` places it.
 QBrush gradientBrush(const swf::FillStyle& fill, const swf::ColorTransform& cx, const QTransform& sampleXf,
-                     const QTransform& paintXf, const QRect& area);
+                     const QTransform& paintXf, const QRect& area, bool antialiased = false);
 
 /// A copy of a premultiplied image with a colour transform applied to every pixel; the
 /// image itself when the transform is the identity. Results are cached per bitmap serial.
