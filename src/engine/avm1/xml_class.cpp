@@ -50,6 +50,40 @@ std::string prefixOf(const std::string& name)
     return c == std::string::npos ? "" : name.substr(0, c);
 }
 
+// Flash takes every attribute whose name starts with "xmlns" as a namespace declaration: the
+// prefix it declares is what follows "xmlns:", and any other "xmlns..." declares the default.
+// Lookups go through the node's attributes in order, then its ancestors'.
+bool declaredPrefix(const std::string& attr, std::string& prefix)
+{
+    if (attr.compare(0, 5, "xmlns") != 0) return false;
+    prefix = attr.size() > 5 && attr[5] == ':' ? attr.substr(6) : std::string();
+    return true;
+}
+
+template <class Match>
+bool findNamespaceDeclaration(XmlNode* node, Match&& match)
+{
+    for (XmlNode* n = node; n; n = n->parent) {
+        if (!n->attributes) continue;
+        for (const Property& p : n->attributes->props().items()) {
+            std::string prefix;
+            if (declaredPrefix(p.name, prefix) && match(prefix, p)) return true;
+        }
+    }
+    return false;
+}
+
+Value namespaceForPrefix(Activation& act, XmlNode* node, const std::string& prefix)
+{
+    Value out = Value::null();
+    findNamespaceDeclaration(node, [&](const std::string& declared, const Property& p) {
+        if (declared != prefix) return false;
+        out = Value(toString(act, p.value));
+        return true;
+    });
+    return out;
+}
+
 bool XmlNode::getVirtual(Activation& act, const std::string& key, Value& out)
 {
     std::string k = act.caseSensitive() ? key : key;
@@ -87,17 +121,8 @@ bool XmlNode::getVirtual(Activation& act, const std::string& key, Value& out)
             out = Value::null();
             return true;
         }
-        std::string p = prefixOf(name);
-        std::string attr = p.empty() ? "xmlns" : "xmlns:" + p;
-        for (XmlNode* n = this; n; n = n->parent) {
-            if (n->attributes) {
-                if (Property* q = n->attributes->props().find(attr, true)) {
-                    out = Value(toString(act, q->value));
-                    return true;
-                }
-            }
-        }
-        out = Value("");
+        out = namespaceForPrefix(act, this, prefixOf(name));
+        if (out.isNull()) out = Value("");
     } else {
         return false;
     }
@@ -568,6 +593,27 @@ Value xmlLoadedSet(Activation&, Object* self, std::vector<Value>& args)
 
 Value noop(Activation&, Object*, std::vector<Value>&) { return Value(); }
 
+Value getNamespaceForPrefix(Activation& act, Object* self, std::vector<Value>& args)
+{
+    XmlNode* n = asNode(self);
+    if (!n || args.empty()) return Value::null();
+    return namespaceForPrefix(act, n, toString(act, args[0]));
+}
+
+Value getPrefixForNamespace(Activation& act, Object* self, std::vector<Value>& args)
+{
+    XmlNode* n = asNode(self);
+    if (!n || args.empty()) return Value::null();
+    const std::string uri = toString(act, args[0]);
+    Value out = Value::null();
+    findNamespaceDeclaration(n, [&](const std::string& declared, const Property& p) {
+        if (toString(act, p.value) != uri) return false;
+        out = Value(declared);
+        return true;
+    });
+    return out;
+}
+
 } // namespace
 
 void installXmlClasses(Vm& vm)
@@ -578,6 +624,7 @@ void installXmlClasses(Vm& vm)
     vm.defineMethods(nodeProto, {
         {"appendChild", appendChild, 0}, {"insertBefore", insertBefore, 0}, {"removeNode", removeNode, 0},
         {"cloneNode", cloneNodeFn, 0}, {"hasChildNodes", hasChildNodes, 0}, {"toString", nodeToStringFn, 0},
+        {"getNamespaceForPrefix", getNamespaceForPrefix, 0}, {"getPrefixForNamespace", getPrefixForNamespace, 0},
     });
     vm.global->define("XMLNode", Value(static_cast<Object*>(nodeCtor)), DontEnum);
 
