@@ -71,6 +71,7 @@ void installFlashPackage(Vm& vm)
     installTransformClass(vm, geom);
     installExternalInterfaceClass(vm, flash->get(act, "external").object());
     installFilterClasses(vm, flash->get(act, "filters").object());
+    installFileReferenceClasses(vm, flash->get(act, "net").object());
     vm.global->define("flash", Value(flash), DontEnum | Version8);
 }
 

@@ -23,6 +23,7 @@ void installColorTransformClass(Vm& vm, Object* package);
 void installTransformClass(Vm& vm, Object* package);
 void installExternalInterfaceClass(Vm& vm, Object* package);
 void installFilterClasses(Vm& vm, Object* package);
+void installFileReferenceClasses(Vm& vm, Object* package);
 
 /// The settings of a flash.filters object, or nothing when `o` is no filter the renderer draws.
 std::optional<swf::Filter> filterSettings(Activation& act, Object* o);

@@ -3,6 +3,7 @@
 // NetConnection, NetStream and XMLSocket: a local player has no server to talk to, so connections
 // succeed only for the null (local) connection and every network attempt fails.
 #include "avm1/builtins.h"
+#include "avm1/geom.h"
 
 #include "stub.h"
 
@@ -152,7 +153,35 @@ Value xsOnData(Activation& act, Object* self, std::vector<Value>& args)
     return Value();
 }
 
+// flash.net.FileReference and FileReferenceList: there is no file dialog, so nothing is ever
+// picked, uploaded or downloaded. Each instance is a broadcaster of its own.
+Value fileBroadcasterInit(Activation& act, Object* self, std::vector<Value>&)
+{
+    if (!self) return Value();
+    Object* m = act.vm.broadcasterMethods;
+    for (const char* name : {"broadcastMessage", "addListener", "removeListener"})
+        self->define(name, m->get(act, name), DontEnum);
+    self->define("_listeners", Value(static_cast<Object*>(act.vm.newArray())), DontEnum);
+    return Value();
+}
+
+Value refuse(Activation&, Object*, std::vector<Value>&) { return Value(false); }
+
 } // namespace
+
+void installFileReferenceClasses(Vm& vm, Object* package)
+{
+    Object* fileProto = vm.newObject();
+    FunctionObject* file = vm.newClass(fileBroadcasterInit, nullptr, fileProto);
+    vm.defineMethods(fileProto, {{"browse", refuse, 0}, {"upload", refuse, 0}, {"download", refuse, 0},
+                                 {"cancel", noop, 0}});
+    package->define("FileReference", Value(static_cast<Object*>(file)));
+
+    Object* listProto = vm.newObject();
+    FunctionObject* list = vm.newClass(fileBroadcasterInit, nullptr, listProto);
+    vm.defineMethods(listProto, {{"browse", refuse, 0}});
+    package->define("FileReferenceList", Value(static_cast<Object*>(list)));
+}
 
 void installNetClasses(Vm& vm)
 {
