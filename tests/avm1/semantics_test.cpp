@@ -311,5 +311,60 @@ TEST(Avm1Semantics, append_child_leaves_a_node_that_has_a_parent)
     EXPECT_EQ(run(a, 8), "<a /><b />\n<b /><a />");
 }
 
+TEST(Avm1Semantics, namespace_declarations_are_any_xmlns_attribute_in_order)
+{
+    // "xmlns:" and "xmlnsX" declare the default namespace as "xmlns" does; the first declaration
+    // wins; a child finds its ancestors' declarations.
+    struct Case {
+        const char* xml;
+        const char* calls; // namespaceURI, getNamespaceForPrefix("p"), getPrefixForNamespace("u2")
+    };
+    const Case cases[] = {
+        {"<e xmlns:='u1'/>", "u1|null|null"},
+        {"<e xmlnsX='u2' xmlns='u1'/>", "u2|null|"},
+        {"<e xmlns='u1' xmlns:='u2'/>", "u1|null|"},
+        {"<p:e xmlns:p='u1' xmlns:q='u2'/>", "u1|u1|q"},
+        {"<o xmlns:p='u1'><p:e xmlns:q='u2'/></o>", "u1|u1|q"},
+        {"<e/>", "|null|null"},
+    };
+    for (const auto& c : cases) {
+        Asm a;
+        // n = the deepest first element
+        a.push("n").push(c.xml).push(1.0).push("XML").op(A::NewObject).push("firstChild").op(A::GetMember);
+        a.op(A::SetVariable);
+        a.push("c").push("n").op(A::GetVariable).push("firstChild").op(A::GetMember).op(A::SetVariable);
+        a.push("c").op(A::GetVariable).op(A::Not).branchIf("top");
+        a.push("n").push("c").op(A::GetVariable).op(A::SetVariable);
+        a.label("top");
+        a.push("n").op(A::GetVariable).push("namespaceURI").op(A::GetMember).push("|").op(A::StringAdd);
+        a.push("p").push(1.0).push("n").op(A::GetVariable).push("getNamespaceForPrefix").op(A::CallMethod);
+        a.op(A::StringAdd).push("|").op(A::StringAdd);
+        a.push("u2").push(1.0).push("n").op(A::GetVariable).push("getPrefixForNamespace").op(A::CallMethod);
+        a.op(A::StringAdd).op(A::Trace);
+        EXPECT_EQ(run(a, 8), c.calls) << c.xml;
+    }
+}
+
+TEST(Avm1Semantics, file_references_are_broadcasters_that_never_pick_a_file)
+{
+    for (const char* cls : {"FileReference", "FileReferenceList"}) {
+        Asm a;
+        a.push("r").push(0.0).push("flash").op(A::GetVariable).push("net").op(A::GetMember).push(cls)
+            .op(A::NewMethod).op(A::SetVariable);
+        a.push("l").push(0.0).op(A::InitObject).op(A::SetVariable);
+        a.push("l").op(A::GetVariable).push("onCancel");
+        a.function("", {"x"}, Asm().push("heard ").push("x").op(A::GetVariable).op(A::StringAdd).op(A::Trace));
+        a.op(A::SetMember);
+        a.push("l").op(A::GetVariable).push(1.0).push("r").op(A::GetVariable).push("addListener").op(A::CallMethod);
+        a.op(A::Pop);
+        a.push("r").op(A::GetVariable).push("_listeners").op(A::GetMember).push("length").op(A::GetMember);
+        a.op(A::Trace);
+        a.push("a").push("onCancel").push(2.0).push("r").op(A::GetVariable).push("broadcastMessage");
+        a.op(A::CallMethod).op(A::Pop);
+        a.push(0.0).push("r").op(A::GetVariable).push("browse").op(A::CallMethod).op(A::Trace);
+        EXPECT_EQ(run(a, 8), "1\nheard a\nfalse") << cls;
+    }
+}
+
 } // namespace
 } // namespace zv::avm1::test
