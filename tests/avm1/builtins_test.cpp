@@ -133,6 +133,24 @@ TEST(Avm1Builtins, math_and_number_formatting)
     EXPECT_EQ(run(a), "-Infinity\n-2\n1.4142135623731\nff");
 }
 
+TEST(Avm1Builtins, global_checks_called_without_an_argument)
+{
+    // No argument is not undefined: isNaN() is true even where undefined is 0 (SWF 6), and
+    // Boolean() gives undefined.
+    for (int version : {6, 8}) {
+        Asm a;
+        for (const char* fn : {"isNaN", "isFinite", "Boolean"}) {
+            a.push(0.0).push(fn).op(A::CallFunction).op(A::Trace);
+            a.pushUndefined().push(1.0).push(fn).op(A::CallFunction).op(A::Trace);
+        }
+        const char* undefinedIsNaN = version < 7 ? "false" : "true";
+        const char* undefinedIsFinite = version < 7 ? "true" : "false";
+        EXPECT_EQ(run(a, version), std::string("true\n") + undefinedIsNaN + "\nfalse\n" + undefinedIsFinite +
+                                       "\nundefined\nfalse")
+            << version;
+    }
+}
+
 } // namespace
 } // namespace zv::avm1::test
 

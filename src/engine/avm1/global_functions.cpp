@@ -116,14 +116,15 @@ Value parseFloatFn(Activation& act, Object*, std::vector<Value>& args)
     return Value(negative ? -value : value);
 }
 
+// With no argument at all these test NaN, not undefined (which is 0 before SWF 7).
 Value isNaNFn(Activation& act, Object*, std::vector<Value>& args)
 {
-    return Value(std::isnan(toNumber(act, arg(args, 0))));
+    return Value(args.empty() || std::isnan(toNumber(act, args[0])));
 }
 
 Value isFiniteFn(Activation& act, Object*, std::vector<Value>& args)
 {
-    return Value(std::isfinite(toNumber(act, arg(args, 0))));
+    return Value(!args.empty() && std::isfinite(toNumber(act, args[0])));
 }
 
 Value escapeFn(Activation& act, Object*, std::vector<Value>& args)

@@ -36,9 +36,10 @@ Value primitiveValueOf(Activation&, Object* self, std::vector<Value>&)
     return Value(self);
 }
 
+// Boolean() called with no argument gives undefined (new Boolean() is still false).
 Value booleanCall(Activation& act, Object*, std::vector<Value>& args)
 {
-    return Value(args.empty() ? false : toBoolean(act, args[0]));
+    return args.empty() ? Value() : Value(toBoolean(act, args[0]));
 }
 
 Value booleanConstruct(Activation& act, Object*, std::vector<Value>& args)
