@@ -57,6 +57,11 @@ TEST(Avm1Value, int32_wraps_like_ecmascript)
     EXPECT_EQ(toInt32(std::nan("")), 0);
     EXPECT_EQ(numberToStringRadix(255, 16), "ff");
     EXPECT_EQ(numberToStringRadix(-5, 2), "-101");
+    // NaN goes in as the lowest integer, whose negation overflows: its "digits" fall below '0'.
+    EXPECT_EQ(numberToStringRadix(std::nan(""), 2), "-/0000000000000000000000000000000");
+    EXPECT_EQ(numberToStringRadix(std::nan(""), 16), "-(0000000");
+    EXPECT_EQ(numberToStringRadix(std::nan(""), 10), "NaN");
+    EXPECT_EQ(numberToStringRadix(-2147483647.9, 16), "-7fffffff");
 }
 
 TEST(Avm1Value, utf16_round_trip_keeps_astral_characters)

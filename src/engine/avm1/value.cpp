@@ -65,18 +65,19 @@ std::string numberToString(double v) {
 
 std::string numberToStringRadix(double v, int radix) {
     if (radix == 10 || radix < 2 || radix > 36) return numberToString(v);
-    if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    // Flash converts to a 32-bit integer first for the other radixes.
-    int32_t i = toInt32(v);
+    // Flash converts to a 32-bit integer first for the other radixes; NaN becomes the lowest
+    // one. It negates a negative number in 32 bits, so that lowest number stays negative and
+    // its digits come out as the characters below '0'.
+    int32_t i = std::isnan(v) ? INT32_MIN : toInt32(v);
     bool negative = i < 0;
-    uint32_t u = negative ? uint32_t(-(int64_t)i) : uint32_t(i);
+    int32_t m = negative ? int32_t(0u - uint32_t(i)) : i;
     std::string out;
     do {
-        int d = int(u % uint32_t(radix));
+        int d = int(m % radix);
         out.insert(out.begin(), char(d < 10 ? '0' + d : 'a' + d - 10));
-        u /= uint32_t(radix);
-    } while (u);
+        m /= radix;
+    } while (m != 0);
     return negative ? "-" + out : out;
 }
 
