@@ -42,7 +42,7 @@ double distanceToQuad(QPointF p, QPointF a, QPointF c, QPointF b)
 
 // Pixels are covered when their centre is inside; a centre exactly on an edge belongs to the
 // top and left sides of upright edges, and to the right of an edge leaning left as it goes
-// down.
+// down, except on the row through the edge's top end.
 TEST(AliasedFill, CentresOnEdges)
 {
     const QRect clip(0, 0, 12, 8);
@@ -65,6 +65,13 @@ TEST(AliasedFill, CentresOnEdges)
          "######......"},
         {"right side leaning right, on a centre", poly({{0, -0.5}, {2.5, -0.5}, {6.5, 7.5}, {0, 7.5}}), 1,
          "###........."},
+        // On the row through an edge's top end the edge passes exactly through the centre.
+        {"left side leaning left, starting on a centre", poly({{4.5, 1.5}, {12, 1.5}, {12, 7.5}, {2.5, 7.5}}), 1,
+         "....########"},
+        {"right side leaning left, starting on a centre", poly({{0, 1.5}, {6.5, 1.5}, {2.5, 7.5}, {0, 7.5}}), 1,
+         "######......"},
+        {"left side leaning left, a row below its top", poly({{4.5, 1.5}, {12, 1.5}, {12, 7.5}, {2.5, 7.5}}), 4,
+         "....########"},
     };
     for (const Case& c : cases) {
         const QPainterPath covered = coveredPixels({c.shape}, Qt::OddEvenFill, clip);

@@ -131,10 +131,12 @@ QPainterPath coveredPixels(const std::vector<QPolygonF>& polygons, Qt::FillRule 
             double x = s->x0 * (1 - t) + s->x1 * t;
             // A centre exactly on an edge: Flash counts an edge leaning left as it goes down
             // as passing just right of such a centre, and any other edge as passing just left
-            // of it (as if it stepped along edges with the slope rounded toward zero).
+            // of it (as if it stepped along edges with the slope rounded toward zero). On the
+            // row through an edge's top end nothing has been stepped yet: the edge lies exactly
+            // on the centre, which belongs to the span it starts.
             const double f = x - 0.5 - std::floor(x - 0.5);
             if (f < TIE || f > 1 - TIE)
-                x = std::round(x - 0.5) + 0.5 + (s->x1 < s->x0 ? TIE : -TIE);
+                x = std::round(x - 0.5) + 0.5 + (std::abs(yc - s->y0) < TIE ? 0.0 : s->x1 < s->x0 ? TIE : -TIE);
             xs.emplace_back(x, s->dir);
         }
         std::sort(xs.begin(), xs.end());
