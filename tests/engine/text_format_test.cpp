@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace zv::engine;
 
 namespace {
@@ -76,6 +78,88 @@ TEST(HtmlText, FieldOfOneLineRunsItsParagraphsTogether)
     RichText multi;
     parseHtml("<p>one</p><p>two</p>three", plain(), false, multi, true);
     EXPECT_EQ(multi.text(), u"one\rtwo\rthree");
+}
+
+namespace {
+
+// "text:RRGGBB/size" for each run, '|' between them; paragraph ends show as "\r".
+std::string runsOf(const RichText& t)
+{
+    std::string out;
+    size_t pos = 0;
+    for (const auto& r : t.runs()) {
+        std::string text;
+        for (char16_t c : t.text().substr(pos, r.length))
+            text += c == u'\r' ? std::string("\\r") : toUtf8(std::u16string(1, c));
+        char fmt[32];
+        std::snprintf(fmt, sizeof fmt, ":%06X/%g", unsigned(r.format.color.value_or(0)), r.format.size.value_or(0));
+        out += (out.empty() ? "" : "|") + text + fmt;
+        pos += r.length;
+    }
+    return out;
+}
+
+HtmlStyles::Style style(std::optional<uint32_t> color, std::optional<double> size = {},
+                        HtmlStyles::Display display = HtmlStyles::Display::Block)
+{
+    HtmlStyles::Style s;
+    s.format.color = color;
+    s.format.size = size;
+    s.display = display;
+    return s;
+}
+
+} // namespace
+
+// A style sheet styles a tag by its class (any letter case, the attribute taken whole) and,
+// for paragraphs, list items, links and tags of the sheet's own, by its name; then the tag's
+// own attributes apply.
+TEST(HtmlText, StyleSheetStylesTagsByClassAndName)
+{
+    using D = HtmlStyles::Display;
+    HtmlStyles styles;
+    styles.add(".Red", style(0xff0000));
+    styles.add(".small", style({}, 10));
+    styles.add(".hidden", style({}, {}, D::None));
+    styles.add("p", style(0x0000ff));
+    styles.add("a", style(0x0000ff));
+    styles.add("span", style(0x00ff00));
+    styles.add("font", style(0x00ff00));
+    styles.add("em", style(0xff00ff, {}, D::Inline));
+    styles.add("title", style({}, 30, D::Block));
+    struct Case {
+        const char* html;
+        const char* runs;
+    } cases[] = {
+        {"<span class=\"red\">a</span>b", "a:FF0000/12|b:000000/12"},
+        {"<span class=\"RED\">a</span>", "a:FF0000/12"},
+        {"<span class=\"red small\">a</span><span class=\" red\">b</span>", "ab:000000/12"},
+        {"<span class=\"red\">a<span class=\"small\">b</span></span>", "a:FF0000/12|b:FF0000/10"},
+        {"<span>a</span><font>b</font>", "ab:000000/12"},
+        {"<p>a</p>", "a:0000FF/12"},
+        {"<a class=\"red\">a</a>", "a:FF0000/12"},
+        {"<font color=\"#00ff00\">a<span class=\"red\">b</span></font>", "a:00FF00/12|b:FF0000/12"},
+        {"<span class=\"red\">a<font color=\"#00ff00\">b</font></span>", "a:FF0000/12|b:00FF00/12"},
+        {"<em>a</em>b", "a:FF00FF/12|b:000000/12"},
+        {"<title>a</title>b", "a\\r:000000/30|b:000000/12"},
+        {"<nope>a</nope>", "a:000000/12"},
+        {"a<span class=\"hidden\">b<br><b>c</b></span>d", "ad:000000/12"},
+    };
+    for (const Case& c : cases) {
+        RichText t;
+        parseHtml(c.html, plain(), false, t, true, &styles);
+        EXPECT_EQ(runsOf(t), c.runs) << c.html;
+    }
+    // A paragraph's own align wins over its style's.
+    HtmlStyles centred;
+    HtmlStyles::Style p;
+    p.format.align = TextAlignment::Center;
+    centred.add("p", p);
+    RichText styled, own;
+    parseHtml("<p>a</p>", plain(), false, styled, true, &centred);
+    parseHtml("<p align=\"justify\">a</p>", plain(), false, own, true, &centred);
+    EXPECT_EQ(styled.formatAt(0, plain()).align, TextAlignment::Center);
+    EXPECT_EQ(own.formatAt(0, plain()).align, TextAlignment::Justify);
 }
 
 TEST(RichText, FormatsOfRangesAndEdits)

@@ -104,6 +104,7 @@ void EditTextObject::setPlainText(const std::string& text)
         norm += t[i] == u'\n' ? u'\r' : t[i];
     }
     rich.replace(0, rich.length(), norm, newFormat);
+    htmlSource.reset();
     clampSelection();
     touch();
 }
@@ -115,11 +116,12 @@ void EditTextObject::clampSelection()
     selectionEnd = std::clamp(selectionEnd, 0, len);
 }
 
-void EditTextObject::setHtmlText(const std::string& source)
+void EditTextObject::setHtmlText(const std::string& source, const HtmlStyles* styles)
 {
     RichText parsed;
-    parseHtml(source, newFormat, condenseWhite, parsed, multiline);
+    parseHtml(source, newFormat, condenseWhite, parsed, multiline, styles);
     rich = std::move(parsed);
+    htmlSource = source;
     clampSelection();
     touch();
 }

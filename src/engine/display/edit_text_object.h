@@ -27,8 +27,8 @@ public:
     std::string plainText() const { return toUtf8(rich.text()); }
     /// Replaces the whole text with plain text in the new-text format.
     void setPlainText(const std::string& text);
-    /// Replaces the whole text from HTML source.
-    void setHtmlText(const std::string& html);
+    /// Replaces the whole text from HTML source, styled by `styles` when given.
+    void setHtmlText(const std::string& html, const HtmlStyles* styles = nullptr);
     /// The text as htmlText reports it.
     std::string htmlText() const { return toHtml(rich, newFormat); }
     /// Marks the text changed for the renderer.
@@ -37,6 +37,9 @@ public:
     void clampSelection();
 
     RichText rich;
+    /// The HTML the text was last set from; plain text set later clears it. A field with a
+    /// style sheet reports it as its htmlText and restyles it when the sheet changes.
+    std::optional<std::string> htmlSource;
     /// Format of text typed or set later (getNewTextFormat).
     TextFormat newFormat;
     /// Field box in twips, in the field's own space.

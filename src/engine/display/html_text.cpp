@@ -239,14 +239,33 @@ std::string escapeAttr(const std::string& s)
 
 } // namespace
 
-void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite, RichText& out, bool multiline)
+void HtmlStyles::add(std::string_view selector, Style style)
+{
+    std::string key = lowerAscii(selector);
+    if (!find(key)) m_styles.emplace_back(std::move(key), std::move(style));
+}
+
+const HtmlStyles::Style* HtmlStyles::find(std::string_view selector) const
+{
+    const std::string key = lowerAscii(selector);
+    for (const auto& [k, style] : m_styles)
+        if (k == key) return &style;
+    return nullptr;
+}
+
+void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite, RichText& out, bool multiline,
+               const HtmlStyles* styles)
 {
     struct Open {
         std::string name;
         TextFormat format;
+        bool hidingBefore; ///< whether the text around the tag was hidden
+        bool block;        ///< its end ends a paragraph
     };
     std::vector<Open> stack;
     TextFormat current = base;
+    // Inside a tag whose style says display: none, text is left out.
+    bool hiding = false;
     bool lastWasSpace = true;
     bool endsWithParagraph = false;
     auto append = [&](std::u16string_view t) {
@@ -268,7 +287,7 @@ void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite
             i = next;
             const std::string& n = tag.name;
             if (n == "br" || n == "sbr") {
-                newline();
+                if (!hiding) newline();
                 endsWithParagraph = false;
                 continue;
             }
@@ -276,9 +295,25 @@ void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite
             bool isKnown = false;
             for (const char* k : known)
                 isKnown = isKnown || n == k;
-            if (!isKnown) continue;
             if (!tag.closing) {
-                stack.push_back({n, current});
+                // Tags of the sheet's own are styled by name; of the built-in ones only
+                // paragraphs, list items and links are. Any tag takes its class's style, after
+                // its name's and before its own attributes.
+                const HtmlStyles::Style* byName = nullptr;
+                const HtmlStyles::Style* byClass = nullptr;
+                if (styles) {
+                    if (!isKnown || n == "p" || n == "li" || n == "a") byName = styles->find(n);
+                    if (const std::string* c = tag.attr("class")) byClass = styles->find("." + *c);
+                }
+                if (!isKnown && !byName) continue;
+                bool block = n == "p" || n == "li";
+                if (!isKnown) block = byName->display == HtmlStyles::Display::Block;
+                stack.push_back({n, current, hiding, block});
+                for (const HtmlStyles::Style* st : {byName, byClass}) {
+                    if (!st) continue;
+                    current.mergeFrom(st->format);
+                    if (st->display == HtmlStyles::Display::None) hiding = true;
+                }
                 applyTag(tag, current);
                 continue;
             }
@@ -288,9 +323,10 @@ void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite
                 --k;
             if (k == 0) continue;
             // A field of one line runs its paragraphs together.
-            const bool paragraph = (n == "p" || n == "li") && multiline;
+            const bool paragraph = stack[k - 1].block && multiline && !hiding;
             if (paragraph) newline();
             current = stack[k - 1].format;
+            hiding = stack[k - 1].hidingBefore;
             stack.resize(k - 1);
             if (paragraph) endsWithParagraph = true;
             continue;
@@ -318,7 +354,7 @@ void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite
                 kept += c;
             }
         }
-        append(kept);
+        if (!hiding) append(kept);
     }
     // The paragraph that closes the text adds no empty line after it.
     if (endsWithParagraph && out.length() > 0 && out.text().back() == u'\r')

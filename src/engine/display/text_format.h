@@ -66,11 +66,31 @@ private:
     std::vector<Run> m_runs;
 };
 
+/// The styles a field's style sheet gives its HTML: selectors are tag names ("p") or class
+/// names (".name"), matched without regard to ASCII case.
+class HtmlStyles {
+public:
+    enum class Display : uint8_t { Block, Inline, None };
+    struct Style {
+        TextFormat format;
+        Display display = Display::Block;
+    };
+    /// Adds a selector's style; the first of selectors equal but for case is the one used.
+    void add(std::string_view selector, Style style);
+    /// The style of `selector`, or null.
+    const Style* find(std::string_view selector) const;
+    bool empty() const { return m_styles.empty(); }
+
+private:
+    std::vector<std::pair<std::string, Style>> m_styles; ///< lower-case selectors
+};
+
 /// Parses the HTML subset of text fields (P, BR, FONT, B, I, U, A, LI, TEXTFORMAT, SPAN and
 /// entities) onto `out`, starting from `base`. With `condenseWhite`, runs of white space become
-/// one space and line breaks in the source are ignored.
+/// one space and line breaks in the source are ignored. With `styles`, tags take the styles of
+/// their class and, for P, LI, A and tags of the sheet's own, of their name.
 void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite, RichText& out,
-               bool multiline = true);
+               bool multiline = true, const HtmlStyles* styles = nullptr);
 /// Writes text as the field's htmlText: one <P> (and <TEXTFORMAT> when needed) per paragraph.
 std::string toHtml(const RichText& text, const TextFormat& fallback);
 
