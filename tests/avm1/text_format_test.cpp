@@ -3,6 +3,8 @@
 #include "assembler.h"
 
 #include "avm1/style_sheet.h"
+#include "player.h"
+#include "swf_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,79 @@ TEST(Avm1StyleSheet, styles_are_copied_and_transformed_on_parse)
     a.push("p").push(1.0).pushRegister(1).push("getStyle").op(A::CallMethod).push("fontSize").op(A::GetMember).op(A::Trace);
     a.push("none").push(1.0).pushRegister(1).push("getStyle").op(A::CallMethod).op(A::Trace);
     EXPECT_EQ(run(a), "true\nfalse\np\n9 \n16711680\n9 \nnull");
+}
+
+class TraceLog : public engine::PlayerListener {
+public:
+    void onTrace(const std::string& text) override { lines += (lines.empty() ? "" : "\n") + text; }
+    std::string lines;
+};
+
+// Runs `code` as the first frame script of a movie; returns what it traced.
+std::string playScript(const Asm& code)
+{
+    zv::test::SwfBuilder movie(8);
+    movie.doAction(code.finish()).showFrame();
+    TraceLog log;
+    engine::Player player(&log);
+    std::string error;
+    EXPECT_TRUE(player.load(movie.build(), "test.swf", &error)) << error;
+    return log.lines;
+}
+
+// A field's styleSheet holds any script object; with one, text and htmlText both read HTML,
+// htmlText reports the source as given, and a sheet given later restyles that source.
+TEST(Avm1StyleSheet, field_with_a_sheet_styles_its_html)
+{
+    Asm a;
+    auto field = [&]() -> Asm& { return a.push("t").op(A::GetVariable); };
+    auto setField = [&](const char* member, auto pushValue) {
+        field();
+        a.push(member);
+        pushValue();
+        a.op(A::SetMember);
+    };
+    auto traceField = [&](const char* member) { field().push(member).op(A::GetMember).op(A::Trace); };
+    auto traceColor = [&] {
+        a.push(0.0).push(1.0);
+        field().push("getTextFormat").op(A::CallMethod).push("color").op(A::GetMember).op(A::Trace);
+    };
+    // _root.createTextField("t", 1, 0, 0, 100, 40); s = new TextField.StyleSheet();
+    a.push(40.0).push(100.0).push(0.0).push(0.0).push(1.0).push("t").push(6.0);
+    a.push("_root").op(A::GetVariable).push("createTextField").op(A::CallMethod).op(A::Pop);
+    a.push("s").push(0.0).push("TextField").op(A::GetVariable).push("StyleSheet").op(A::NewMethod).op(A::SetVariable);
+    // s.setStyle(".red", {color: "#FF0000"})
+    a.push("color").push("#FF0000").push(1.0).op(A::InitObject).push(".red").push(2.0);
+    a.push("s").op(A::GetVariable).push("setStyle").op(A::CallMethod).op(A::Pop);
+    // Neither a number nor a clip is a sheet; an object is, read back as itself.
+    setField("styleSheet", [&] { a.push(5.0); });
+    traceField("styleSheet");
+    setField("styleSheet", [&] { a.push("_root").op(A::GetVariable); });
+    traceField("styleSheet");
+    setField("styleSheet", [&] { a.push("s").op(A::GetVariable); });
+    field().push("styleSheet").op(A::GetMember).push("s").op(A::GetVariable).op(A::StrictEquals).op(A::Trace);
+    traceField("html");
+    setField("htmlText", [&] { a.push("<span class='RED'>a</span>"); });
+    traceField("htmlText");
+    traceField("text");
+    traceColor();
+    setField("text", [&] { a.push("<b>b</b>"); });
+    traceField("htmlText");
+    traceField("text");
+    // Without the sheet the text keeps its look; a plain field's htmlText is its text.
+    setField("htmlText", [&] { a.push("<span class='red'>c</span>"); });
+    setField("styleSheet", [&] { a.pushNull(); });
+    traceField("styleSheet");
+    traceField("htmlText");
+    traceColor();
+    // An HTML field styled after its text was set.
+    setField("html", [&] { a.pushBool(true); });
+    setField("htmlText", [&] { a.push("<span class='red'>d</span>"); });
+    traceColor();
+    setField("styleSheet", [&] { a.push("s").op(A::GetVariable); });
+    traceColor();
+    EXPECT_EQ(playScript(a), "undefined\nundefined\ntrue\nfalse\n<span class='RED'>a</span>\na\n16711680\n"
+                             "<b>b</b>\nb\nundefined\nc\n16711680\n0\n16711680");
 }
 
 TEST(Avm1TextFormat, display_takes_known_values_only)

@@ -48,6 +48,8 @@ public:
 
     /// _lockroot: _root inside this clip (and the movie loaded into it) names this clip.
     bool lockRoot = false;
+    /// A text field's styleSheet: whatever object a script gave it (the heap keeps it alive).
+    Object* styleSheet = nullptr;
 
 private:
     std::weak_ptr<engine::DisplayObject> m_display;

@@ -145,6 +145,66 @@ struct Prop {
 
 Value readOnly(Activation&, Object*, std::vector<Value>&) { return Value(); }
 
+Object* styleSheetOf(Object* self)
+{
+    auto* s = stage(self);
+    return s ? s->styleSheet : nullptr;
+}
+
+// A sheet's styles as its transform method made them, kept in its _styles object; an object
+// without them styles nothing.
+engine::HtmlStyles stylesOf(Activation& act, Object* sheet)
+{
+    engine::HtmlStyles out;
+    Object* styles = sheet ? sheet->get(act, "_styles").object() : nullptr;
+    if (!styles) return out;
+    for (const std::string& name : styles->keys(act)) {
+        auto* tf = dynamic_cast<TextFormatObject*>(styles->get(act, name).object());
+        if (!tf) continue;
+        using D = engine::HtmlStyles::Display;
+        out.add(name, {tf->format, tf->display == "none" ? D::None : tf->display == "inline" ? D::Inline : D::Block});
+    }
+    return out;
+}
+
+// Sets the field's whole text, as HTML or plain text; with a style sheet any text is HTML.
+void assignText(Activation& act, Object* self, EditTextObject& f, const std::string& s, bool asHtml)
+{
+    if (Object* sheet = styleSheetOf(self)) {
+        engine::HtmlStyles styles = stylesOf(act, sheet);
+        f.setHtmlText(s, &styles);
+    } else if (asHtml) {
+        f.setHtmlText(s);
+    } else {
+        f.setPlainText(s);
+    }
+}
+
+Value getStyleSheet(Activation&, Object* self, std::vector<Value>&)
+{
+    Object* sheet = fieldOf(self) ? styleSheetOf(self) : nullptr;
+    return sheet ? Value(sheet) : Value();
+}
+
+// Anything but a script object (a clip or field is none) takes the sheet away; the text
+// keeps the look it has. A new sheet restyles the HTML the text came from.
+Value setStyleSheet(Activation& act, Object* self, std::vector<Value>& args)
+{
+    EditTextObject* f = fieldOf(self);
+    if (!f) return Value();
+    Object* sheet = arg(args, 0).object();
+    if (dynamic_cast<StageObject*>(sheet)) sheet = nullptr;
+    stage(self)->styleSheet = sheet;
+    if (sheet && f->htmlSource) {
+        const std::string source = *f->htmlSource;
+        engine::HtmlStyles styles = stylesOf(act, sheet);
+        f->setHtmlText(source, &styles);
+        autoSizeField(*f);
+    }
+    f->touch();
+    return Value();
+}
+
 Value getText(Activation& act, Object* self, std::vector<Value>&)
 {
     EditTextObject* f = fieldOf(self);
@@ -157,7 +217,7 @@ Value setText(Activation& act, Object* self, std::vector<Value>& args)
 {
     EditTextObject* f = fieldOf(self);
     if (!f) return Value();
-    f->setPlainText(toString(act, arg(args, 0)));
+    assignText(act, self, *f, toString(act, arg(args, 0)), false);
     changed(act, self, *f);
     return Value();
 }
@@ -167,6 +227,8 @@ Value getHtmlText(Activation& act, Object* self, std::vector<Value>&)
     EditTextObject* f = fieldOf(self);
     if (!f) return Value();
     syncVariable(act, stage(self)->engine(), *f);
+    // With a style sheet the field reports the HTML it was given, as given.
+    if (styleSheetOf(self)) return Value(f->htmlSource ? *f->htmlSource : f->htmlText());
     return Value(f->html ? f->htmlText() : f->plainText());
 }
 
@@ -174,11 +236,7 @@ Value setHtmlText(Activation& act, Object* self, std::vector<Value>& args)
 {
     EditTextObject* f = fieldOf(self);
     if (!f) return Value();
-    std::string s = toString(act, arg(args, 0));
-    if (f->html)
-        f->setHtmlText(s);
-    else
-        f->setPlainText(s);
+    assignText(act, self, *f, toString(act, arg(args, 0)), f->html);
     changed(act, self, *f);
     return Value();
 }
@@ -403,6 +461,7 @@ Value replaceText(Activation& act, Object* self, std::vector<Value>& args)
     size_t begin = std::min<size_t>(size_t(b), len), end = std::min<size_t>(size_t(e), len);
     engine::TextFormat fmt = f->rich.formatAt(begin > 0 ? begin - 1 : 0, f->newFormat);
     f->rich.replace(begin, end, engine::toUtf16(toString(act, args[2])), fmt);
+    f->htmlSource.reset();
     changed(act, self, *f);
     return Value();
 }
@@ -418,6 +477,7 @@ Value replaceSel(Activation& act, Object* self, std::vector<Value>& args)
     std::u16string text = engine::toUtf16(toString(act, args[0]));
     f->rich.replace(size_t(b), size_t(e), text, f->rich.formatAt(size_t(b), f->newFormat));
     f->selectionBegin = f->selectionEnd = b + int(text.size());
+    f->htmlSource.reset();
     changed(act, self, *f);
     return Value();
 }
@@ -502,6 +562,9 @@ void pushToVariable(Activation& act, Object* self, EditTextObject& f)
     f.boundText = f.plainText();
 }
 
+// The field's script object when it has one (only one can hold a style sheet).
+Object* scriptObjectOf(ScriptEngine& e, EditTextObject& f) { return f.scriptData ? e.objectFor(f) : nullptr; }
+
 // Shows the bound variable's value; a variable that does not exist yet takes the field's text.
 void syncVariable(Activation& act, ScriptEngine& e, EditTextObject& f)
 {
@@ -513,10 +576,7 @@ void syncVariable(Activation& act, ScriptEngine& e, EditTextObject& f)
         const std::string& initial = f.definition().initialText;
         if (initial.empty() && f.rich.length() == 0) return;
         if (!initial.empty()) {
-            if (f.html)
-                f.setHtmlText(initial);
-            else
-                f.setPlainText(initial);
+            assignText(act, scriptObjectOf(e, f), f, initial, f.html);
             autoSizeField(f);
         }
         f.boundText = f.plainText();
@@ -527,10 +587,7 @@ void syncVariable(Activation& act, ScriptEngine& e, EditTextObject& f)
     std::string s = v.isUndefined() ? std::string() : toString(act, v);
     if (f.boundText && *f.boundText == s) return;
     f.boundText = s;
-    if (f.html)
-        f.setHtmlText(s);
-    else
-        f.setPlainText(s);
+    assignText(act, scriptObjectOf(e, f), f, s, f.html);
     autoSizeField(f);
 }
 
@@ -626,7 +683,7 @@ void installTextFieldMembers(Vm& vm)
         {"restrict", getRestrict, setRestrict, 0},
         BOOL_PROP("condenseWhite", condenseWhite),
         BOOL_PROP("mouseWheelEnabled", mouseWheelEnabled),
-        {"styleSheet", FIELD_GET(Value()), readOnly, 0},
+        {"styleSheet", getStyleSheet, setStyleSheet, 0},
     };
     Object* proto = vm.textFieldProto;
     for (const Prop& p : props) {
