@@ -5,7 +5,9 @@
 #include "render_test_util.h"
 
 #include "display/character.h"
+#include "display/edit_text_object.h"
 #include "display/library.h"
+#include "render/stage_walk.h"
 #include "swf_builder.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,41 @@ TEST(RenderEditText, LinesIgnoreTheFontLeadingAndRunsKeepTheirColours)
     // The second line (in the field's own colour) is 20 px lower.
     EXPECT_EQ(img.pixel(7, 32), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(7, 42), qRgb(255, 255, 255));
+}
+
+// Characters keep their own heights: they advance by their own size, stand on the baseline
+// of the line's tallest one, and a line is as tall as its tallest characters.
+TEST(RenderEditText, RunsOfDifferentHeightsShareTheTallestBaseline)
+{
+    TestFont f;
+    render::EditTextDraw e = field(f, "aaa\ra", 80, 60);
+    // 20 px, 10 px, 20 px; then a line of one 10 px character.
+    e.heightRuns = {{1, 400}, {1, 200}, {2, 400}, {1, 200}};
+    QImage img = test::renderImage(80, 60, render::Quality::Low, [&](render::QtRenderer& r) { r.drawEditText(e, {}); });
+    // The first line's baseline is at 17: squares at x 2..12 (y 7..17), 22..27 (y 12..17)
+    // and 32..42.
+    EXPECT_EQ(img.pixel(7, 12), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(24, 14), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(24, 8), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(37, 12), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(47, 12), qRgb(255, 255, 255));
+    // The second line starts at 22 and is 10 px high: its square spans y 24.5..29.5.
+    EXPECT_EQ(img.pixel(4, 27), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(4, 33), qRgb(255, 255, 255));
+}
+
+// A list item's text starts 36 px in from the field's margins, where other text starts at them.
+TEST(RenderEditText, ListItemsAreIndentedForTheirBullet)
+{
+    const struct {
+        const char* html;
+        int32_t leftMargin;
+    } cases[] = {{"<li>x</li>", 36 * 20}, {"<p>x</p>", 0}, {"<textformat leftmargin='5'><li>x</li></textformat>", 41 * 20}};
+    for (const auto& c : cases) {
+        engine::EditTextObject f(swf::Rect{0, 2000, 0, 400});
+        f.setHtmlText(c.html);
+        EXPECT_EQ(render::editTextDraw(f, nullptr).leftMargin, c.leftMargin) << c.html;
+    }
 }
 
 // Each advance is rounded down to whole twips: twenty advances of 19.92 twips move the

@@ -120,10 +120,14 @@ EditTextDraw editTextDraw(const engine::EditTextObject& field, const engine::Mov
     for (const engine::RichText::Run& run : field.rich.runs()) {
         const uint32_t c = run.format.color.value_or(rgb);
         d.colorRuns.push_back({run.length, swf::Rgba{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}});
+        const double size = run.format.size.value_or(f.size.value_or(12));
+        d.heightRuns.push_back({run.length, uint16_t(std::clamp(size * 20.0, 0.0, 65535.0))});
     }
     d.align = static_cast<TextAlign>(f.align.value_or(engine::TextAlignment::Left));
     auto twips = [](const std::optional<double>& v) { return int32_t(std::clamp(v.value_or(0) * 20.0, -1e7, 1e7)); };
     d.leftMargin = twips(f.leftMargin) + twips(f.blockIndent);
+    // A list item's text starts half an inch further in, leaving room for its bullet.
+    if (f.bullet.value_or(false)) d.leftMargin += 36 * 20;
     d.rightMargin = twips(f.rightMargin);
     // A negative indent pulls the first line left, but never past the field's left edge.
     d.indent = std::max(twips(f.indent), -d.leftMargin);

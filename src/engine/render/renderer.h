@@ -53,6 +53,8 @@ struct EditTextDraw {
     /// Text colour by runs of (UTF-16 units, colour), in text order; text past the last run
     /// is drawn in `color`.
     std::vector<std::pair<size_t, swf::Rgba>> colorRuns;
+    /// Font height in twips by runs the same way; text past the last run is `height` high.
+    std::vector<std::pair<size_t, uint16_t>> heightRuns;
     TextAlign align = TextAlign::Left;
     /// Margins, indent and leading in twips.
     int32_t leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;

@@ -43,10 +43,19 @@ struct Line {
     int start = 0; ///< index of the line's first character in the whole text
 };
 
-// Splits text into paragraphs, then wraps each to `width` (twips) with `advance` measuring.
+// Splits text into paragraphs, then wraps each to `width` (twips) with `advance` measuring
+// the characters [begin, end) of the text.
 std::vector<Line> layoutLines(const QString& text, bool wrap, double width, double indent,
-                              const std::function<double(const QString&)>& advance)
+                              const std::function<double(int, int)>& advance)
 {
+    // The width of [begin, end) without the white space at either end.
+    auto trimmedAdvance = [&](int begin, int end) {
+        while (begin < end && text[begin].isSpace())
+            ++begin;
+        while (end > begin && text[end - 1].isSpace())
+            --end;
+        return advance(begin, end);
+    };
     std::vector<Line> lines;
     int paraStart = 0;
     while (paraStart <= text.size()) {
@@ -69,7 +78,7 @@ std::vector<Line> layoutLines(const QString& text, bool wrap, double width, doub
                     ++j; // trailing spaces stay with their word
                 const QString word = para.mid(i, j - i);
                 const double limit = width - (first ? indent : 0);
-                if (!current.isEmpty() && advance((current + word).trimmed()) > limit) {
+                if (!current.isEmpty() && trimmedAdvance(paraStart + currentStart, paraStart + j) > limit) {
                     lines.push_back({current, first, paraStart + currentStart});
                     first = false;
                     current.clear();
@@ -164,12 +173,19 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
         text = QString(text.size(), QChar('*'));
     const double left = e.bounds.xMin + GUTTER + e.leftMargin;
     const double width = e.bounds.width() - 2 * GUTTER - e.leftMargin - e.rightMargin;
-    // One colour per character, from the field's runs.
+    // One colour and height per character, from the field's runs.
     std::vector<swf::Rgba> colors(size_t(text.size()), e.color);
     size_t at = 0;
     for (const auto& [length, runColor] : e.colorRuns) {
         const size_t end = std::min(colors.size(), at + length);
         std::fill(colors.begin() + at, colors.begin() + end, runColor);
+        at = end;
+    }
+    std::vector<uint16_t> heights(size_t(text.size()), e.height);
+    at = 0;
+    for (const auto& [length, runHeight] : e.heightRuns) {
+        const size_t end = std::min(heights.size(), at + length);
+        std::fill(heights.begin() + at, heights.begin() + end, runHeight);
         at = end;
     }
 
@@ -183,39 +199,53 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
 
     if (e.font && !e.font->definition.glyphShapes.empty()) {
         const swf::FontDefinition& fd = e.font->definition;
-        const double scale = e.height / fd.emSquare();
         std::unordered_map<uint32_t, uint32_t> indexOf;
         for (uint32_t i = 0; i < fd.codes.size(); ++i)
             indexOf.emplace(fd.codes[i], i);
-        auto glyphAdvance = [&](uint32_t index) {
+        // Each character is drawn at its own height.
+        auto scaleOf = [&](double height) { return height / fd.emSquare(); };
+        auto glyphAdvance = [&](uint32_t index, double height) {
             // Flash lays glyphs out on whole twips, each advance rounded down.
             if (fd.hasLayout && index < fd.advances.size())
-                return std::floor(fd.advances[index] * scale);
-            return e.height * 0.6;
+                return std::floor(fd.advances[index] * scaleOf(height));
+            return height * 0.6;
         };
-        auto measure = [&](const QString& s) {
+        auto measure = [&](int begin, int end) {
             double w = 0;
-            for (QChar c : s) {
-                auto it = indexOf.find(c.unicode());
-                w += it != indexOf.end() ? glyphAdvance(it->second) : 0;
+            for (int i = begin; i < end; ++i) {
+                auto it = indexOf.find(text[i].unicode());
+                w += it != indexOf.end() ? glyphAdvance(it->second, heights[size_t(i)]) : 0;
             }
             return w;
         };
-        const double ascent = fd.hasLayout ? fd.ascent * scale : e.height * 0.9;
-        const double descent = fd.hasLayout ? fd.descent * scale : e.height * 0.1;
-        // The font's own leading plays no part: lines are the ascent, descent and the
-        // format's leading apart.
-        const double lineHeight = ascent + descent + e.leading;
+        auto ascentOf = [&](double height) { return fd.hasLayout ? fd.ascent * scaleOf(height) : height * 0.9; };
+        auto descentOf = [&](double height) { return fd.hasLayout ? fd.descent * scaleOf(height) : height * 0.1; };
         auto lines = layoutLines(text, e.wordWrap && e.multiline, width, e.indent, measure);
         double y = e.bounds.yMin + GUTTER;
         for (size_t li = size_t(std::max(0, e.scrollLine)); li < lines.size(); ++li) {
             const Line& line = lines[li];
+            const int count = int(line.text.size());
+            // A line is as tall as its tallest characters: they share one baseline. The
+            // font's own leading plays no part, only the format's.
+            double ascent = 0, descent = 0;
+            for (int k = 0; k < count; ++k) {
+                ascent = std::max(ascent, ascentOf(heights[size_t(line.start + k)]));
+                descent = std::max(descent, descentOf(heights[size_t(line.start + k)]));
+            }
+            if (count == 0) {
+                const double h = line.start < int(heights.size()) ? heights[size_t(line.start)] : e.height;
+                ascent = ascentOf(h);
+                descent = descentOf(h);
+            }
             const double indent = line.firstOfParagraph ? e.indent : 0;
-            double x = alignedX(e.align, left + indent, width - indent, measure(line.text)) - e.hscroll;
-            for (int k = 0; k < line.text.size(); ++k) {
+            double x = alignedX(e.align, left + indent, width - indent, measure(line.start, line.start + count)) -
+                       e.hscroll;
+            for (int k = 0; k < count; ++k) {
                 auto it = indexOf.find(line.text[k].unicode());
                 if (it == indexOf.end())
                     continue;
+                const double height = heights[size_t(line.start + k)];
+                const double scale = scaleOf(height);
                 if (CachedShape* g = cachedGlyph(*e.font, it->second)) {
                     // Flash puts the baseline on a whole twip, rounded down (toward the
                     // field's top) like the advances.
@@ -223,9 +253,9 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
                     paintShape(*g, nullptr, gt, &colors[size_t(line.start + k)]);
                     target().setTransform(xf);
                 }
-                x += glyphAdvance(it->second);
+                x += glyphAdvance(it->second, height);
             }
-            y += lineHeight;
+            y += ascent + descent + e.leading;
             if (y > e.bounds.yMax)
                 break;
         }
@@ -248,7 +278,7 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
     if (!m_antialias)
         font.setStyleStrategy(QFont::NoAntialias);
     QFontMetricsF fm(font);
-    auto measure = [&](const QString& s) { return fm.horizontalAdvance(s); };
+    auto measure = [&](int begin, int end) { return fm.horizontalAdvance(text.mid(begin, end - begin)); };
     auto lines = layoutLines(text, e.wordWrap && e.multiline, width, e.indent, measure);
     p.setFont(font);
     const double lineHeight = fm.ascent() + fm.descent() + e.leading;
