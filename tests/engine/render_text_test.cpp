@@ -304,17 +304,27 @@ TEST(RenderEditText, MaskGlyphsReachPastTheBounds)
 
 // Device text follows the quality: without anti-aliasing its pixels are either the text's
 // colour or untouched; with it the glyphs' edges blend.
-TEST(RenderEditText, DeviceTextIsAliasedAtLowQuality)
+namespace {
+
+// Device fonts come from the font system, which needs a GUI application object: one made
+// here, unless one exists, lives as long as the returned pointer.
+std::unique_ptr<QGuiApplication> guiApplication()
 {
-    // Device fonts come from the font system, which needs a GUI application object.
+    if (qGuiApp)
+        return nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "render_text_test";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    if (!qGuiApp)
-        app = std::make_unique<QGuiApplication>(argc, argv);
+    static int argc = 1;
+    static char name[] = "render_text_test";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+TEST(RenderEditText, DeviceTextIsAliasedAtLowQuality)
+{
+    auto app = guiApplication();
     render::EditTextDraw e;
     e.bounds = swf::Rect{0, 80 * 20, 0, 40 * 20};
     e.text = "KWAx";
@@ -337,4 +347,45 @@ TEST(RenderEditText, DeviceTextIsAliasedAtLowQuality)
         else
             EXPECT_GT(blended, 0);
     }
+}
+
+// Device text of two heights: each glyph is drawn at its own height, standing on the line's
+// one baseline.
+TEST(RenderEditText, DeviceTextRunsKeepTheirHeightsOnOneBaseline)
+{
+    auto app = guiApplication();
+    render::EditTextDraw e;
+    e.bounds = swf::Rect{0, 80 * 20, 0, 50 * 20};
+    e.text = "HH";
+    e.fontName = "_sans";
+    e.height = 32 * 20;
+    e.heightRuns = {{1, 32 * 20}, {1, 16 * 20}};
+    QImage img = test::renderImage(80, 50, render::Quality::Low, [&](render::QtRenderer& r) { r.drawEditText(e, {}); });
+    // The ink rows of each glyph, the glyphs told apart by the empty column between them.
+    struct Ink {
+        int left = -1, right = -1, top = 1000, bottom = -1;
+    };
+    std::vector<Ink> glyphs;
+    bool inGlyph = false;
+    for (int x = 0; x < img.width(); ++x) {
+        bool any = false;
+        for (int y = 0; y < img.height(); ++y) {
+            if (img.pixel(x, y) != qRgb(0, 0, 0))
+                continue;
+            if (!inGlyph) {
+                glyphs.push_back({x, x});
+                inGlyph = true;
+            }
+            any = true;
+            Ink& g = glyphs.back();
+            g.right = x;
+            g.top = std::min(g.top, y);
+            g.bottom = std::max(g.bottom, y);
+        }
+        inGlyph = any;
+    }
+    ASSERT_EQ(glyphs.size(), 2u);
+    const int tall = glyphs[0].bottom - glyphs[0].top, small = glyphs[1].bottom - glyphs[1].top;
+    EXPECT_NEAR(glyphs[0].bottom, glyphs[1].bottom, 1);
+    EXPECT_NEAR(double(small) / tall, 0.5, 0.15);
 }

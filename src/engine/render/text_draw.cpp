@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace zv::render {
@@ -268,38 +269,80 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
         p.restore();
         return;
     }
-    QFont font;
-    font.setFamilies(familiesFor(e.fontName));
-    font.setPixelSize(std::max(1, int(e.height)));
-    font.setBold(e.bold);
-    font.setItalic(e.italic);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    // Without anti-aliasing Flash draws device text with hard edges too.
-    if (!m_antialias)
-        font.setStyleStrategy(QFont::NoAntialias);
-    QFontMetricsF fm(font);
-    auto measure = [&](int begin, int end) { return fm.horizontalAdvance(text.mid(begin, end - begin)); };
+    // One font per character height, made when first needed.
+    struct DeviceFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::unordered_map<uint16_t, std::unique_ptr<DeviceFont>> fonts;
+    auto fontFor = [&](uint16_t height) -> const DeviceFont& {
+        std::unique_ptr<DeviceFont>& slot = fonts[height];
+        if (!slot) {
+            QFont font;
+            font.setFamilies(familiesFor(e.fontName));
+            font.setPixelSize(std::max(1, int(height)));
+            font.setBold(e.bold);
+            font.setItalic(e.italic);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            // Without anti-aliasing Flash draws device text with hard edges too.
+            if (!m_antialias)
+                font.setStyleStrategy(QFont::NoAntialias);
+            slot = std::make_unique<DeviceFont>(DeviceFont{font, QFontMetricsF(font)});
+        }
+        return *slot;
+    };
+    // The end of the stretch of characters as high as the one at `begin`, within `end`.
+    auto sameHeightEnd = [&](int begin, int end) {
+        int k = begin + 1;
+        while (k < end && heights[size_t(k)] == heights[size_t(begin)])
+            ++k;
+        return k;
+    };
+    auto measure = [&](int begin, int end) {
+        double w = 0;
+        for (int k = begin; k < end;) {
+            const int stretchEnd = sameHeightEnd(k, end);
+            w += fontFor(heights[size_t(k)]).metrics.horizontalAdvance(text.mid(k, stretchEnd - k));
+            k = stretchEnd;
+        }
+        return w;
+    };
     auto lines = layoutLines(text, e.wordWrap && e.multiline, width, e.indent, measure);
-    p.setFont(font);
-    const double lineHeight = fm.ascent() + fm.descent() + e.leading;
     double y = e.bounds.yMin + GUTTER;
     for (size_t li = size_t(std::max(0, e.scrollLine)); li < lines.size(); ++li) {
         const Line& line = lines[li];
+        const int count = int(line.text.size());
+        // The line's characters share the baseline of its tallest ones.
+        double ascent = 0, descent = 0;
+        for (int k = 0; k < count; k = sameHeightEnd(line.start + k, line.start + count) - line.start) {
+            const QFontMetricsF& fm = fontFor(heights[size_t(line.start + k)]).metrics;
+            ascent = std::max(ascent, fm.ascent());
+            descent = std::max(descent, fm.descent());
+        }
+        if (count == 0) {
+            const QFontMetricsF& fm =
+                fontFor(line.start < int(heights.size()) ? heights[size_t(line.start)] : e.height).metrics;
+            ascent = fm.ascent();
+            descent = fm.descent();
+        }
         const double indent = line.firstOfParagraph ? e.indent : 0;
-        double x = alignedX(e.align, left + indent, width - indent, fm.horizontalAdvance(line.text)) - e.hscroll;
-        // Each stretch of one colour is drawn on its own, after the ones before it.
-        for (int k = 0; k < line.text.size();) {
-            const swf::Rgba c = colors[size_t(line.start + k)];
+        double x = alignedX(e.align, left + indent, width - indent, measure(line.start, line.start + count)) - e.hscroll;
+        // Each stretch of one colour and height is drawn on its own, after the ones before it.
+        for (int k = 0; k < count;) {
+            const size_t at = size_t(line.start + k);
+            const swf::Rgba c = colors[at];
             int end = k + 1;
-            while (end < line.text.size() && colors[size_t(line.start + end)] == c)
+            while (end < count && colors[size_t(line.start + end)] == c && heights[size_t(line.start + end)] == heights[at])
                 ++end;
+            const DeviceFont& df = fontFor(heights[at]);
             const QString part = line.text.mid(k, end - k);
+            p.setFont(df.font);
             p.setPen(drawingMask() ? QColor(Qt::black) : transformedColor(c, t.color));
-            p.drawText(QPointF(x, y + fm.ascent()), part);
-            x += fm.horizontalAdvance(part);
+            p.drawText(QPointF(x, y + ascent), part);
+            x += df.metrics.horizontalAdvance(part);
             k = end;
         }
-        y += lineHeight;
+        y += ascent + descent + e.leading;
         if (y > e.bounds.yMax)
             break;
     }
