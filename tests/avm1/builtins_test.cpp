@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zv::avm1::test {
 namespace {
 
@@ -66,6 +68,24 @@ TEST(Avm1Builtins, string_methods_use_utf16_units)
     callTrace(a, "s", "slice", {-5});
     callTrace(a, "s", "charCodeAt", {1});
     EXPECT_EQ(run(a, 7), "-1\nh\xC3\xA9ll, w,rld\n\xC3\xA9ll\nworld\n233");
+}
+
+TEST(Avm1Builtins, split_without_a_separator_depends_on_the_version)
+{
+    // s.split(), s.split(undefined, 1) and s.split("") on "a,b": SWF 5 splits at commas and keeps
+    // the string whole for "", later versions the other way round.
+    Asm a;
+    a.push("s").push("a,b").op(A::SetVariable);
+    auto lengthOf = [&](std::function<void()> args, double count) {
+        args();
+        a.push(count).push("s").op(A::GetVariable).push("split").op(A::CallMethod).push("length").op(A::GetMember);
+        a.op(A::Trace);
+    };
+    lengthOf([] {}, 0);
+    lengthOf([&] { a.push(1.0).pushUndefined(); }, 2);
+    lengthOf([&] { a.push(""); }, 1);
+    EXPECT_EQ(run(a, 5), "2\n1\n1");
+    EXPECT_EQ(run(a, 6), "1\n1\n3");
 }
 
 TEST(Avm1Builtins, parse_int_and_float)

@@ -145,17 +145,19 @@ Value split(Activation& act, Object* self, std::vector<Value>& args)
     std::vector<Value> parts;
     // The limit is a 32-bit integer; a negative one (or NaN) leaves nothing.
     double limit = arg(args, 1).isUndefined() ? 4294967295.0 : std::max(0.0, intArg(act, args[1]));
-    if (arg(args, 0).isUndefined()) {
-        // Without a separator the whole string comes back, whatever the limit.
+    // SWF 5 movies split at commas when no separator is given, and keep an empty separator's
+    // string whole; later ones keep the string whole without a separator (whatever the limit)
+    // and split an empty separator into characters.
+    const bool swf5 = act.swfVersion < 6;
+    if (arg(args, 0).isUndefined() && !swf5) {
         parts.push_back(str(s));
         return Value(static_cast<Object*>(act.vm.newArray(parts)));
     } else {
-        auto sep = utf8ToUtf16(toString(act, args[0]));
+        auto sep = arg(args, 0).isUndefined() ? std::u16string(u",") : utf8ToUtf16(toString(act, args[0]));
         if (sep.empty()) {
-            // Flash splits into characters only from SWF 7; older movies get the whole string.
-            if (act.swfVersion >= 7 || true) {
+            if (swf5) parts.push_back(str(s));
+            else
                 for (char16_t c : s) parts.push_back(str(std::u16string(1, c)));
-            }
         } else {
             size_t p = 0;
             for (;;) {
