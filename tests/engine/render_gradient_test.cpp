@@ -445,3 +445,50 @@ TEST(RenderGradient, AntialiasedRepeatingRadialsSitAtNearlyTheirPosition)
             << "spread " << int(c.spread) << " pass " << int(c.pass) << " pixel " << c.x << "," << c.y;
     }
 }
+
+// Anti-aliased, a linear gradient's entry is stepped along each row in 16.16 fixed point with
+// the step rounded down: 256/90 entries per pixel fall short of entry 128 after 45 steps, while
+// whole steps (two entries per pixel) and the rows' own starts stay exact.
+TEST(RenderGradient, AntialiasedLinearEntriesStepAlongTheRow)
+{
+    struct Case {
+        double size;    // px the gradient square spans
+        bool vertical;  // runs down the rows instead of along them
+        int at;         // pixel column (or row) from the gradient's start
+        int entry;
+    };
+    const Case cases[] = {
+        {90, false, 0, 0},   {90, false, 4, 11},   {90, false, 45, 127}, // exactly 128 unstepped
+        {90, false, 86, 244}, {90, true, 45, 128}, {90, true, 4, 11},
+        {128, false, 64, 128}, {128, false, 37, 74},
+    };
+    for (const auto& c : cases) {
+        swf::FillStyle f = greyRamp(swf::FillType::LinearGradient, c.size, c.size / 2, 0);
+        if (c.vertical)
+            f.gradient.matrix = swf::Matrix{0, f.gradient.matrix.a, -f.gradient.matrix.a, 0, 0, c.size / 2 * 20};
+        const QImage img = drawFill(f, 128, 128, Pass::High);
+        const QRgb got = c.vertical ? img.pixel(100, c.at) : img.pixel(c.at, 100);
+        EXPECT_EQ(qRed(got), c.entry) << "size " << c.size << (c.vertical ? " row " : " column ") << c.at;
+    }
+}
+
+// Anti-aliased, Flash truncates when it premultiplies a translucent ramp entry; without
+// anti-aliasing it rounds.
+TEST(RenderGradient, AntialiasedRampTruncatesThePremultipliedColour)
+{
+    swf::Gradient g;
+    g.stops = {{0, {125, 130, 4, 189}}, {255, {125, 130, 4, 189}}};
+    struct Case {
+        bool antialiased;
+        Argb expect;
+    };
+    const Case cases[] = {
+        {true, {189, 92, 96, 2}},   // 125 * 189 / 255 = 92.6, 130 * 189 / 255 = 96.4, 4 * 189 / 255 = 2.96
+        {false, {189, 93, 96, 3}},
+    };
+    for (const auto& c : cases) {
+        const Argb got = split(render::GradientShader(g, {}, c.antialiased).entry(7));
+        EXPECT_TRUE(got.a == c.expect.a && got.r == c.expect.r && got.g == c.expect.g && got.b == c.expect.b)
+            << "antialiased " << c.antialiased << ": " << got.a << " " << got.r << " " << got.g << " " << got.b;
+    }
+}

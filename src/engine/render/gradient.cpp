@@ -22,9 +22,10 @@ double fromLinear(double c)
 
 uint8_t byte(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
-uint32_t premultiplied(double r, double g, double b, uint8_t a)
+uint32_t premultiplied(double r, double g, double b, uint8_t a, bool truncate)
 {
-    auto pm = [a](double c) { return uint32_t(byte(c) * a + 127) / 255; };
+    const uint32_t half = truncate ? 0 : 127;
+    auto pm = [a, half](double c) { return (uint32_t(byte(c)) * a + half) / 255; };
     return uint32_t(a) << 24 | pm(r) << 16 | pm(g) << 8 | pm(b);
 }
 
@@ -47,8 +48,8 @@ struct Stop {
 
 } // namespace
 
-GradientShader::GradientShader(const swf::Gradient& g, const swf::ColorTransform& cx)
-    : m_spread(g.spread), m_linearRgb(g.interpolation == swf::InterpolationMode::LinearRgb)
+GradientShader::GradientShader(const swf::Gradient& g, const swf::ColorTransform& cx, bool antialiased)
+    : m_spread(g.spread), m_linearRgb(g.interpolation == swf::InterpolationMode::LinearRgb), m_truncate(antialiased)
 {
     // Every stop takes a ramp entry of its own: a stop whose ratio does not pass the previous
     // stop's entry takes the next one, so equal ratios show as bands one entry wide with hard
@@ -102,12 +103,12 @@ uint32_t GradientShader::colourOf(const float* c) const
 {
     const uint8_t alpha = byte(c[3]);
     if (!m_linearRgb)
-        return premultiplied(c[0], c[1], c[2], alpha);
+        return premultiplied(c[0], c[1], c[2], alpha, m_truncate);
     // Coming back from linear light the colour is scaled by the linear value of its alpha over
     // the alpha itself: translucent parts come out darker than their stops.
     const double a = c[3] / 255.0;
     const double scale = a > 0 ? toLinear(a) / a / 255.0 : 0.0;
-    return premultiplied(srgbByte(c[0] * scale), srgbByte(c[1] * scale), srgbByte(c[2] * scale), alpha);
+    return premultiplied(srgbByte(c[0] * scale), srgbByte(c[1] * scale), srgbByte(c[2] * scale), alpha, m_truncate);
 }
 
 uint32_t GradientShader::entry(int index) const { return m_argb[std::clamp(index, 0, 255)]; }
@@ -186,7 +187,7 @@ QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, 
 {
     if (area.isEmpty())
         return QImage();
-    const GradientShader shader(fill.gradient, cx);
+    const GradientShader shader(fill.gradient, cx, antialiased);
     QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())
         return QImage();
@@ -204,6 +205,27 @@ QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, 
         // A gradient squeezed to nothing shows its last colour.
         out.fill(uint(shader.entry(255)));
         return out;
+    }
+    if (antialiased && fill.type == swf::FillType::LinearGradient &&
+        fill.gradient.interpolation != swf::InterpolationMode::LinearRgb) {
+        // Anti-aliased, Flash steps a linear gradient's ramp entry along each row of pixels in
+        // 16.16 fixed point, the row's start and the step rounded down: a pixel lying exactly
+        // on an entry's edge some steps into the row falls just short of it unless the step is
+        // exact.
+        constexpr double ONE = 65536.0, LIMIT = 1e12;
+        const double perX = fromDevice.m11() / 128.0, perY = fromDevice.m21() / 128.0;
+        const double start = perX * area.left() + perY * area.top() + fromDevice.m31() / 128.0 + 128.0;
+        const double end = start + perY * out.height();
+        if (std::abs(perX) * ONE < LIMIT && std::abs(start) * ONE < LIMIT && std::abs(end) * ONE < LIMIT) {
+            const int64_t stepX = int64_t(std::floor(perX * ONE));
+            for (int y = 0; y < out.height(); ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
+                int64_t at = int64_t(std::floor((start + perY * y) * ONE));
+                for (int x = 0; x < out.width(); ++x, at += stepX)
+                    row[x] = shader.entry(rampIndex(long(at >> 16), fill.gradient.spread));
+            }
+            return out;
+        }
     }
     const double focal = fill.type == swf::FillType::FocalGradient ? fill.gradient.focalPoint : 0.0;
     // Without anti-aliasing a pixel takes the colour at its centre, with anti-aliasing the

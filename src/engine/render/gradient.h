@@ -22,7 +22,9 @@ namespace zv::render {
 /// rules).
 class GradientShader {
 public:
-    GradientShader(const swf::Gradient& g, const swf::ColorTransform& cx);
+    /// Anti-aliased, Flash truncates when it premultiplies an entry's colour by its alpha;
+    /// without anti-aliasing it rounds.
+    GradientShader(const swf::Gradient& g, const swf::ColorTransform& cx, bool antialiased = false);
     /// The premultiplied ARGB32 colour at a gradient position (see gradientPosition), spread
     /// past the ends as the gradient says.
     uint32_t colourAt(double position) const;
@@ -39,6 +41,7 @@ private:
     std::array<uint32_t, 256> m_argb{};
     swf::SpreadMode m_spread = swf::SpreadMode::Pad;
     bool m_linearRgb = false;
+    bool m_truncate = false;
     bool m_empty = true;
 };
 
