@@ -241,16 +241,13 @@ std::string escapeAttr(const std::string& s)
 
 void HtmlStyles::add(std::string_view selector, Style style)
 {
-    std::string key = lowerAscii(selector);
-    if (!find(key)) m_styles.emplace_back(std::move(key), std::move(style));
+    m_styles.try_emplace(lowerAscii(selector), std::move(style));
 }
 
 const HtmlStyles::Style* HtmlStyles::find(std::string_view selector) const
 {
-    const std::string key = lowerAscii(selector);
-    for (const auto& [k, style] : m_styles)
-        if (k == key) return &style;
-    return nullptr;
+    auto it = m_styles.find(lowerAscii(selector));
+    return it != m_styles.end() ? &it->second : nullptr;
 }
 
 void parseHtml(std::string_view html, const TextFormat& base, bool condenseWhite, RichText& out, bool multiline,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zv::engine {
@@ -82,7 +83,7 @@ public:
     bool empty() const { return m_styles.empty(); }
 
 private:
-    std::vector<std::pair<std::string, Style>> m_styles; ///< lower-case selectors
+    std::unordered_map<std::string, Style> m_styles; ///< by lower-case selector
 };
 
 /// Parses the HTML subset of text fields (P, BR, FONT, B, I, U, A, LI, TEXTFORMAT, SPAN and
