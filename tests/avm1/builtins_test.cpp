@@ -70,6 +70,23 @@ TEST(Avm1Builtins, string_methods_use_utf16_units)
     EXPECT_EQ(run(a, 7), "-1\nh\xC3\xA9ll, w,rld\n\xC3\xA9ll\nworld\n233");
 }
 
+TEST(Avm1Builtins, text_snapshot_methods_come_with_swf6_but_their_names_show_before)
+{
+    // typeof TextSnapshot.prototype.getCount, then whether for-in over the prototype names it.
+    Asm body;
+    body.push("n").op(A::GetVariable).push("getCount").op(A::Equals2).op(A::Not).branchIf("skip");
+    body.push("listed").op(A::Trace).label("skip");
+    Asm a;
+    a.push("TextSnapshot").op(A::GetVariable).push("prototype").op(A::GetMember).push("getCount").op(A::GetMember);
+    a.op(A::TypeOf).op(A::Trace);
+    a.push("TextSnapshot").op(A::GetVariable).push("prototype").op(A::GetMember).op(A::Enumerate2);
+    a.label("loop").storeRegister(0).pushNull().op(A::Equals2).branchIf("done");
+    a.push("n").pushRegister(0).op(A::SetVariable);
+    a.raw(body.finish()).jump("loop").label("done");
+    EXPECT_EQ(run(a, 5), "undefined\nlisted");
+    EXPECT_EQ(run(a, 6), "function\nlisted");
+}
+
 TEST(Avm1Builtins, split_without_a_separator_depends_on_the_version)
 {
     // s.split(), s.split(undefined, 1) and s.split("") on "a,b": SWF 5 splits at commas and keeps

@@ -215,13 +215,14 @@ void installTextSnapshotClass(Vm& vm)
 {
     Object* proto = vm.newObject();
     FunctionObject* ctor = vm.newClass(nullptr, snapshotConstruct, proto);
-    // Enumerable, listed newest first.
+    // Enumerable, listed newest first. The class is there in SWF 5 but its methods only from
+    // SWF 6 (a SWF 5 movie still sees their names when it enumerates).
     vm.defineMethods(proto, {
         {"getCount", getCount, 0}, {"setSelected", setSelected, 0}, {"getSelected", getSelected, 0},
         {"getText", getText, 0}, {"getSelectedText", getSelectedText, 0},
         {"hitTestTextNearPos", hitTestTextNearPos, 0}, {"findText", findText, 0},
         {"setSelectColor", setSelectColor, 0}, {"getTextRunInfo", getTextRunInfo, 0},
-    }, 0);
+    }, Version6);
     vm.global->define("TextSnapshot", Value(static_cast<Object*>(ctor)), DontEnum);
 }
 
