@@ -472,23 +472,38 @@ TEST(RenderGradient, AntialiasedLinearEntriesStepAlongTheRow)
     }
 }
 
-// Anti-aliased, Flash truncates when it premultiplies a translucent ramp entry; without
-// anti-aliasing it rounds.
+// Anti-aliased, Flash premultiplies a translucent ramp entry by (alpha + 1) / 256 and
+// truncates; without anti-aliasing it rounds colour * alpha / 255.
 TEST(RenderGradient, AntialiasedRampTruncatesThePremultipliedColour)
 {
-    swf::Gradient g;
-    g.stops = {{0, {125, 130, 4, 189}}, {255, {125, 130, 4, 189}}};
     struct Case {
+        swf::Rgba stop;
         bool antialiased;
         Argb expect;
     };
     const Case cases[] = {
-        {true, {189, 92, 96, 2}},   // 125 * 189 / 255 = 92.6, 130 * 189 / 255 = 96.4, 4 * 189 / 255 = 2.96
-        {false, {189, 93, 96, 3}},
+        {{125, 130, 4, 189}, true, {189, 92, 96, 2}}, // 125 * 190 / 256 = 92.8, 130 * 190 / 256 = 96.5
+        {{125, 130, 4, 189}, false, {189, 93, 96, 3}}, // 125 * 189 / 255 = 92.6 rounds up
+        {{187, 187, 0, 128}, true, {128, 94, 94, 0}}, // 187 * 129 / 256 = 94.2 (not 187 * 128 / 255 = 93.9)
+        {{187, 187, 0, 128}, false, {128, 94, 94, 0}},
     };
     for (const auto& c : cases) {
+        swf::Gradient g;
+        g.stops = {{0, c.stop}, {255, c.stop}};
         const Argb got = split(render::GradientShader(g, {}, c.antialiased).entry(7));
         EXPECT_TRUE(got.a == c.expect.a && got.r == c.expect.r && got.g == c.expect.g && got.b == c.expect.b)
-            << "antialiased " << c.antialiased << ": " << got.a << " " << got.r << " " << got.g << " " << got.b;
+            << "alpha " << int(c.stop.a) << " antialiased " << c.antialiased << ": " << got.a << " " << got.r << " " << got.g << " " << got.b;
+    }
+}
+
+// Anti-aliased, a focal point at (or past) the edge is held at 0.98 of the radius: the centre
+// of the circle lies 0.98 / 1.98 of the way from it to the far edge, entry 126 rather than 128.
+TEST(RenderGradient, AntialiasedFocalPointStaysInsideTheCircle)
+{
+    for (const double focal : {1.0, 0.98}) {
+        swf::FillStyle f = greyRamp(swf::FillType::FocalGradient, 128, 64, 64);
+        f.gradient.focalPoint = focal;
+        const QImage img = drawFill(f, 128, 128, Pass::High);
+        EXPECT_EQ(qRed(img.pixel(64, 64)), 126) << "focal point " << focal;
     }
 }

@@ -22,10 +22,14 @@ double fromLinear(double c)
 
 uint8_t byte(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
-uint32_t premultiplied(double r, double g, double b, uint8_t a, bool truncate)
+// Anti-aliased, Flash premultiplies a ramp entry as c * (a + 1) / 256, truncated; without
+// anti-aliasing it rounds c * a / 255.
+uint32_t premultiplied(double r, double g, double b, uint8_t a, bool antialiased)
 {
-    const uint32_t half = truncate ? 0 : 127;
-    auto pm = [a, half](double c) { return (uint32_t(byte(c)) * a + half) / 255; };
+    auto pm = [a, antialiased](double c) {
+        const uint32_t v = byte(c);
+        return antialiased ? v * (a + 1u) >> 8 : (v * a + 127) / 255;
+    };
     return uint32_t(a) << 24 | pm(r) << 16 | pm(g) << 8 | pm(b);
 }
 
@@ -227,7 +231,10 @@ QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, 
             return out;
         }
     }
-    const double focal = fill.type == swf::FillType::FocalGradient ? fill.gradient.focalPoint : 0.0;
+    double focal = fill.type == swf::FillType::FocalGradient ? fill.gradient.focalPoint : 0.0;
+    // Anti-aliased, the focal point stays within 0.98 of the radius.
+    if (antialiased)
+        focal = std::clamp(focal, -0.98, 0.98);
     // Without anti-aliasing a pixel takes the colour at its centre, with anti-aliasing the
     // colour at its top-left corner.
     const double at = antialiased ? 0.0 : 0.5;

@@ -22,8 +22,8 @@ namespace zv::render {
 /// rules).
 class GradientShader {
 public:
-    /// Anti-aliased, Flash truncates when it premultiplies an entry's colour by its alpha;
-    /// without anti-aliasing it rounds.
+    /// Anti-aliased, Flash premultiplies an entry's colour by (alpha + 1) / 256, truncated;
+    /// without anti-aliasing it rounds colour * alpha / 255.
     GradientShader(const swf::Gradient& g, const swf::ColorTransform& cx, bool antialiased = false);
     /// The premultiplied ARGB32 colour at a gradient position (see gradientPosition), spread
     /// past the ends as the gradient says.
