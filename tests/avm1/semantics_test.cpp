@@ -366,5 +366,27 @@ TEST(Avm1Semantics, file_references_are_broadcasters_that_never_pick_a_file)
     }
 }
 
+TEST(Avm1Semantics, id_map_collects_parsed_ids_for_the_documents_life)
+{
+    // m = x.idMap; m.a is the parsed element; appendChild adds nothing, parseXML adds to the
+    // same object and keeps the old entries and what scripts put there.
+    Asm a;
+    a.push("x").push("<a id='a'><b id='b'/></a>").push(1.0).push("XML").op(A::NewObject).op(A::SetVariable);
+    a.push("m").push("x").op(A::GetVariable).push("idMap").op(A::GetMember).op(A::SetVariable);
+    a.push("m").op(A::GetVariable).push("a").op(A::GetMember);
+    a.push("x").op(A::GetVariable).push("firstChild").op(A::GetMember).op(A::StrictEquals).op(A::Trace);
+    a.push("n").push("c").push(1.0).push(2.0).push("XMLNode").op(A::NewObject).op(A::SetVariable);
+    a.push("n").op(A::GetVariable).push("attributes").op(A::GetMember).push("id").push("c").op(A::SetMember);
+    a.push("n").op(A::GetVariable).push(1.0).push("x").op(A::GetVariable).push("appendChild").op(A::CallMethod);
+    a.op(A::Pop);
+    a.push("m").op(A::GetVariable).push("mine").push(1.0).op(A::SetMember);
+    a.push("<d id='d'/>").push(1.0).push("x").op(A::GetVariable).push("parseXML").op(A::CallMethod).op(A::Pop);
+    for (const char* id : {"a", "b", "c", "d", "mine"}) {
+        a.push("x").op(A::GetVariable).push("idMap").op(A::GetMember).push(id).op(A::GetMember).op(A::TypeOf);
+        a.op(A::Trace);
+    }
+    EXPECT_EQ(run(a, 8), "true\nobject\nobject\nundefined\nobject\nnumber");
+}
+
 } // namespace
 } // namespace zv::avm1::test

@@ -22,6 +22,9 @@ public:
     bool isDocument = false;
     /// XML.loaded: kept natively, so setting it makes no own property.
     Value loaded;
+    /// XML.idMap: the elements parsed into this document by their id attribute. One object for
+    /// the document's life: later parses add to it, and what scripts put there stays.
+    Object* idMap = nullptr;
     /// The childNodes array scripts got: one array per node, kept up to date with the children.
     ArrayObject* childArray = nullptr;
 
@@ -108,6 +111,9 @@ bool XmlNode::getVirtual(Activation& act, const std::string& key, Value& out)
     } else if (k == "attributes") {
         if (!attributes) attributes = act.vm.newObject();
         out = Value(attributes);
+    } else if (k == "idMap" && isDocument) {
+        if (!idMap) idMap = act.vm.newObject();
+        out = Value(idMap);
     } else if (k == "prefix") {
         out = type == 1 && hasName ? Value(prefixOf(name)) : Value::null();
     } else if (k == "localName") {
@@ -386,6 +392,10 @@ int parseInto(Activation& act, XmlNode* doc, const std::string& src, bool ignore
                 k = ve + 1;
             }
             if (!closed) return -6;
+            if (Property* id = el->attributes->props().find("id", true)) {
+                if (!doc->idMap) doc->idMap = vm.newObject();
+                doc->idMap->set(act, toString(act, id->value), Value(static_cast<Object*>(el)));
+            }
             el->parent = cur;
             cur->children.push_back(el);
             if (!selfClose) cur = el;
