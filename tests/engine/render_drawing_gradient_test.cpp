@@ -228,10 +228,13 @@ TEST(DrawingGradient, MatrixScaleIsSixteenSixteenFixedPoint)
     g.stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}};
     g.spread = swf::SpreadMode::Repeat;
     const render::GradientShader shader(g, {});
+    // Gradient coordinates are stepped along the row in 16.16 fixed point of 128ths.
     auto wrongColumns = [&](double scale) {
+        const double start = std::floor(0.5 * 20 / scale / 128 * 65536);
+        const double step = std::floor(20 / scale / 128 * 65536);
         int wrong = 0;
         for (int x = 0; x < 100; ++x) {
-            const double gx = (x + 0.5) * 20 / scale;
+            const double gx = (start + step * x) * 128 / 65536;
             wrong += img.pixel(x, 5) != QRgb(shader.colourAt(render::gradientPosition(swf::FillType::LinearGradient, 0, gx, 0)) | 0xFF000000u);
         }
         return wrong;

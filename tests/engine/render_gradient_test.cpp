@@ -507,3 +507,24 @@ TEST(RenderGradient, AntialiasedFocalPointStaysInsideTheCircle)
         EXPECT_EQ(qRed(img.pixel(64, 64)), 126) << "focal point " << focal;
     }
 }
+
+// Gradient coordinates are stepped along each row in 16.16 fixed point (128ths of the
+// gradient square), the step rounded down. In a radial gradient 60 px across, the pixel centre
+// 15 px right of the centre lies exactly on entry 128 but is reached a little short of it along
+// the row; 15 px left, or down a column, the stepped coordinates stay on or past it.
+TEST(RenderGradient, RadialCoordinatesStepAlongTheRow)
+{
+    struct Case {
+        int x, y;
+        int entry;
+    };
+    const Case cases[] = {
+        {45, 30, 127}, // 15 px right of the centre
+        {15, 30, 128}, // 15 px left
+        {30, 45, 128}, // 15 px below
+        {30, 30, 0},   // the centre
+    };
+    const QImage img = drawFill(greyRamp(swf::FillType::RadialGradient, 60, 30.5, 30.5), 64, 64, Pass::Low);
+    for (const auto& c : cases)
+        EXPECT_EQ(qRed(img.pixel(c.x, c.y)), c.entry) << "pixel " << c.x << "," << c.y;
+}

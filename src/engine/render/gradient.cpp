@@ -238,13 +238,31 @@ QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, 
     // Without anti-aliasing a pixel takes the colour at its centre, with anti-aliasing the
     // colour at its top-left corner.
     const double at = antialiased ? 0.0 : 0.5;
+    // Flash steps the gradient coordinates along each row in 16.16 fixed point, counted in
+    // 128ths of the gradient square, with the row's start and the step rounded down. Where
+    // the numbers would not fit, the exact coordinates are used.
+    constexpr double UNIT = 128.0, ONE = 65536.0, LIMIT = 1e12, TO_GRADIENT = UNIT / ONE;
+    const double stepX = std::floor(fromDevice.m11() / UNIT * ONE);
+    const double stepY = std::floor(fromDevice.m12() / UNIT * ONE);
+    const bool stepped = std::abs(stepX) * out.width() < LIMIT && std::abs(stepY) * out.width() < LIMIT;
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
         const double dy = area.top() + y + at;
+        const double dx0 = area.left() + at;
+        const double gx0 = fromDevice.m11() * dx0 + fromDevice.m21() * dy + fromDevice.m31();
+        const double gy0 = fromDevice.m12() * dx0 + fromDevice.m22() * dy + fromDevice.m32();
+        const double startX = std::floor(gx0 / UNIT * ONE), startY = std::floor(gy0 / UNIT * ONE);
+        const bool rowStepped = stepped && std::abs(startX) < LIMIT && std::abs(startY) < LIMIT;
         for (int x = 0; x < out.width(); ++x) {
-            const double dx = area.left() + x + at;
-            const double gx = fromDevice.m11() * dx + fromDevice.m21() * dy + fromDevice.m31();
-            const double gy = fromDevice.m12() * dx + fromDevice.m22() * dy + fromDevice.m32();
+            double gx, gy;
+            if (rowStepped) {
+                gx = (startX + stepX * x) * TO_GRADIENT;
+                gy = (startY + stepY * x) * TO_GRADIENT;
+            } else {
+                const double dx = dx0 + x;
+                gx = fromDevice.m11() * dx + fromDevice.m21() * dy + fromDevice.m31();
+                gy = fromDevice.m12() * dx + fromDevice.m22() * dy + fromDevice.m32();
+            }
             row[x] = shader.colourAt(gradientPosition(fill.type, focal, gx, gy));
         }
     }
