@@ -22,7 +22,12 @@ TEST(Avm1Value, number_to_string_matches_flash_player)
         {123456789012345, "123456789012345"}, {1e15, "1e+15"}, {1e21, "1e+21"}, {1.5e-7, "1.5e-7"},
         {0.00001, "0.00001"}, {0.000001, "1e-6"}, {123.456, "123.456"}, {-1.25e300, "-1.25e+300"},
         {std::nan(""), "NaN"}, {inf, "Infinity"}, {-inf, "-Infinity"}, {4294967296.5, "4294967296.5"},
-        {2.5e-5, "0.000025"},
+        {2.5e-5, "0.000025"}, {2.0 / 3, "0.666666666666667"},
+        // Rounding up would pass the largest double: the digits are cut instead.
+        {std::numeric_limits<double>::max(), "1.79769313486231e+308"},
+        {-std::numeric_limits<double>::max(), "-1.79769313486231e+308"},
+        {1.7976931348623e308, "1.7976931348623e+308"}, {1.79769313486225e308, "1.79769313486225e+308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247e-324"},
     };
     for (const auto& c : cases) EXPECT_EQ(numberToString(c.v), c.text) << c.v;
 }

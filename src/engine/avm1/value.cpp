@@ -34,8 +34,18 @@ std::string numberToString(double v) {
         return buf;
     }
     // Flash Player rounds to 15 significant digits, then picks the plain or the exponent form.
+    // It rounds by adding half a unit of the last digit: where that would pass the largest
+    // number there is, the digits are cut off instead (Number.MAX_VALUE prints as
+    // 1.79769313486231e+308).
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", v);
+    if (std::isinf(std::fabs(v) + std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 14) / 2)) {
+        std::snprintf(buf, sizeof buf, "%.20e", v);
+        std::string cut(buf);
+        const size_t e = cut.find('e');
+        const size_t keep = (cut[0] == '-' ? 1 : 0) + 16; // sign, first digit, point, 14 digits
+        std::snprintf(buf, sizeof buf, "%s%s", cut.substr(0, keep).c_str(), cut.substr(e).c_str());
+    }
     std::string s(buf);
     bool negative = s[0] == '-';
     if (negative) s.erase(0, 1);
