@@ -221,14 +221,22 @@ Object* resolveTarget(Activation& act, Object* start, const std::string& path, b
     return nullptr;
 }
 
+// Where the variable's name in a path begins: after the last ':' or '.', whichever comes later
+// (SWF 4 knows ':' only); npos when there is neither.
+static size_t variableCut(Activation& act, const std::string& name)
+{
+    const size_t colon = name.rfind(':');
+    const size_t dot = act.swfVersion < 5 ? std::string::npos : name.rfind('.');
+    if (colon == std::string::npos) return dot;
+    return dot == std::string::npos ? colon : std::max(colon, dot);
+}
+
 Value getVariable(Activation& act, const std::string& name, Object** holder)
 {
     // The variable's name follows the last ':' or '.'; what comes before names the object.
     // SWF 4 knows ':' only, and a path without one names no value.
-    size_t colon = name.rfind(':');
-    size_t dot = act.swfVersion < 5 ? std::string::npos : name.rfind('.');
-    if (act.swfVersion < 5 && colon == std::string::npos && name.find('/') != std::string::npos) return Value();
-    size_t cut = colon == std::string::npos ? dot : dot == std::string::npos ? colon : std::max(colon, dot);
+    size_t cut = variableCut(act, name);
+    if (act.swfVersion < 5 && cut == std::string::npos && name.find('/') != std::string::npos) return Value();
     if (cut != std::string::npos) {
         std::string path = name.substr(0, cut);
         std::string var = name.substr(cut + 1);
@@ -266,12 +274,10 @@ Value getVariable(Activation& act, const std::string& name, Object** holder)
 Object* pathVariableHolder(Activation& act, const std::string& name, std::string& var, bool& isPath)
 {
     // As when reading, the name follows the last ':' or '.' (SWF 4: ':' only), else the last '/'.
-    size_t colon = name.rfind(':');
-    size_t dot = act.swfVersion < 5 ? std::string::npos : name.rfind('.');
-    size_t slash = name.rfind('/');
-    isPath = colon != std::string::npos || dot != std::string::npos || slash != std::string::npos;
+    size_t cut = variableCut(act, name);
+    const size_t slash = name.rfind('/');
+    isPath = cut != std::string::npos || slash != std::string::npos;
     if (!isPath) return nullptr;
-    size_t cut = colon == std::string::npos ? dot : dot == std::string::npos ? colon : std::max(colon, dot);
     if (cut == std::string::npos) cut = slash;
     std::string path = name.substr(0, cut);
     var = name.substr(cut + 1);

@@ -210,27 +210,6 @@ QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, 
         out.fill(uint(shader.entry(255)));
         return out;
     }
-    if (antialiased && fill.type == swf::FillType::LinearGradient &&
-        fill.gradient.interpolation != swf::InterpolationMode::LinearRgb) {
-        // Anti-aliased, Flash steps a linear gradient's ramp entry along each row of pixels in
-        // 16.16 fixed point, the row's start and the step rounded down: a pixel lying exactly
-        // on an entry's edge some steps into the row falls just short of it unless the step is
-        // exact.
-        constexpr double ONE = 65536.0, LIMIT = 1e12;
-        const double perX = fromDevice.m11() / 128.0, perY = fromDevice.m21() / 128.0;
-        const double start = perX * area.left() + perY * area.top() + fromDevice.m31() / 128.0 + 128.0;
-        const double end = start + perY * out.height();
-        if (std::abs(perX) * ONE < LIMIT && std::abs(start) * ONE < LIMIT && std::abs(end) * ONE < LIMIT) {
-            const int64_t stepX = int64_t(std::floor(perX * ONE));
-            for (int y = 0; y < out.height(); ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
-                int64_t at = int64_t(std::floor((start + perY * y) * ONE));
-                for (int x = 0; x < out.width(); ++x, at += stepX)
-                    row[x] = shader.entry(rampIndex(long(at >> 16), fill.gradient.spread));
-            }
-            return out;
-        }
-    }
     double focal = fill.type == swf::FillType::FocalGradient ? fill.gradient.focalPoint : 0.0;
     // Anti-aliased, the focal point stays within 0.98 of the radius.
     if (antialiased)
@@ -239,8 +218,10 @@ QImage gradientImage(const swf::FillStyle& fill, const swf::ColorTransform& cx, 
     // colour at its top-left corner.
     const double at = antialiased ? 0.0 : 0.5;
     // Flash steps the gradient coordinates along each row in 16.16 fixed point, counted in
-    // 128ths of the gradient square, with the row's start and the step rounded down. Where
-    // the numbers would not fit, the exact coordinates are used.
+    // 128ths of the gradient square (a linear gradient's entries), with the row's start and the
+    // step rounded down: a pixel lying exactly on an entry's edge some steps into the row falls
+    // just short of it unless the step is exact. Where the numbers would not fit, the exact
+    // coordinates are used.
     constexpr double UNIT = 128.0, ONE = 65536.0, LIMIT = 1e12, TO_GRADIENT = UNIT / ONE;
     const double stepX = std::floor(fromDevice.m11() / UNIT * ONE);
     const double stepY = std::floor(fromDevice.m12() / UNIT * ONE);

@@ -44,6 +44,21 @@ struct Line {
     int start = 0; ///< index of the line's first character in the whole text
 };
 
+// A value for each of `count` characters from runs of (length, value); characters past the
+// runs keep `fallback`.
+template <class T>
+std::vector<T> perCharacter(size_t count, T fallback, const std::vector<std::pair<size_t, T>>& runs)
+{
+    std::vector<T> values(count, fallback);
+    size_t at = 0;
+    for (const auto& [length, value] : runs) {
+        const size_t end = std::min(count, at + std::min(length, count));
+        std::fill(values.begin() + at, values.begin() + end, value);
+        at = end;
+    }
+    return values;
+}
+
 // Splits text into paragraphs, then wraps each to `width` (twips) with `advance` measuring
 // the characters [begin, end) of the text.
 std::vector<Line> layoutLines(const QString& text, bool wrap, double width, double indent,
@@ -175,20 +190,8 @@ void QtRenderer::drawEditText(const EditTextDraw& e, const RenderTransform& t)
     const double left = e.bounds.xMin + GUTTER + e.leftMargin;
     const double width = e.bounds.width() - 2 * GUTTER - e.leftMargin - e.rightMargin;
     // One colour and height per character, from the field's runs.
-    std::vector<swf::Rgba> colors(size_t(text.size()), e.color);
-    size_t at = 0;
-    for (const auto& [length, runColor] : e.colorRuns) {
-        const size_t end = std::min(colors.size(), at + length);
-        std::fill(colors.begin() + at, colors.begin() + end, runColor);
-        at = end;
-    }
-    std::vector<uint16_t> heights(size_t(text.size()), e.height);
-    at = 0;
-    for (const auto& [length, runHeight] : e.heightRuns) {
-        const size_t end = std::min(heights.size(), at + length);
-        std::fill(heights.begin() + at, heights.begin() + end, runHeight);
-        at = end;
-    }
+    const std::vector<swf::Rgba> colors = perCharacter(size_t(text.size()), e.color, e.colorRuns);
+    const std::vector<uint16_t> heights = perCharacter(size_t(text.size()), e.height, e.heightRuns);
 
     QPainter& p = target();
     p.save();
